@@ -1,0 +1,9 @@
+// inttext.h — integers as decimal text and back.
+#pragma once
+#include <QString>
+
+// Decimal text of a signed 32-bit integer: "-" when negative, no padding.
+QString IntToStr(int value);
+// Parses decimal text (optional sign, surrounding blanks allowed); throws
+// tk::Exception "'text' is not a valid integer value" otherwise.
+int StrToInt(const QString& text);

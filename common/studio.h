@@ -1,0 +1,13 @@
+// studio.h — the studio's texts shown by both games.
+#pragma once
+#include <QString>
+
+namespace studio {
+
+// The studio's web site, shown in captions and messages.
+inline const QString webAddress = QStringLiteral("www.zorvane.net");
+// The credited names in the help messages.
+inline const QString programmerCredit = QStringLiteral("Тимофей Заречный");
+inline const QString ideaCredit = QStringLiteral("Вера Ольховская");
+
+}  // namespace studio

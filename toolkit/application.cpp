@@ -1,0 +1,196 @@
+// application.cpp — TApplication: look, forms, event loop, activation record, error box.
+#include "toolkit/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "toolkit/colors.h"
+#include "toolkit/errors.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace tk {
+
+TApplication* Application = nullptr;
+
+namespace {
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+void onSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] auto n = ::write(signalPipe[0], &c, 1);
+}
+#endif
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : ownedApp_(std::make_unique<QApplication>(argc, argv)) {
+  Application = this;
+  setUpLook();
+  watchSignals();
+}
+
+TApplication::TApplication() {
+  Q_ASSERT(qApp);
+  Application = this;
+  setUpLook();
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  if (Application == this)
+    Application = nullptr;
+}
+
+void TApplication::setUpLook() {
+  installFontSubstitutes();
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The classic look: flat grey faces, 3-D edges, pointed slider thumbs.
+  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+    QApplication::setStyle(classic);
+  QPalette pal = QApplication::style()->standardPalette();
+  pal.setColor(QPalette::Window, clBtnFace);
+  pal.setColor(QPalette::Button, clBtnFace);
+  pal.setColor(QPalette::WindowText, clWindowText);
+  pal.setColor(QPalette::ButtonText, clWindowText);
+  pal.setColor(QPalette::Light, clBtnHighlight);
+  pal.setColor(QPalette::Dark, clBtnShadow);
+  QApplication::setPalette(pal);
+  QApplication::setFont(windowFont(11));
+}
+
+void TApplication::watchSignals() {
+#ifdef Q_OS_UNIX
+  // A request to end the whole program arrives as a signal; it becomes a
+  // close of the main window, so the player is told goodbye as usual.
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    return;
+  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
+    char c;
+    [[maybe_unused]] auto n = ::read(signalPipe[1], &c, 1);
+    CloseRequested();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGHUP, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+#endif
+}
+
+void TApplication::setTitle(const QString& title) {
+  title_ = title;
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setApplicationName(title);
+}
+
+void TApplication::setIcon(const QIcon& icon) {
+  icon_ = icon;
+  QApplication::setWindowIcon(icon);
+}
+
+void TApplication::adopt(TForm* form, std::function<void()> clearRef) {
+  if (!mainForm_)
+    mainForm_ = form;
+  else if (form->parentWidget() != mainForm_)
+    form->setParent(mainForm_, form->windowFlags() | Qt::Window);
+  forms_.emplace_back(form, std::move(clearRef));
+}
+
+void TApplication::DestroyForms() {
+  // Owned windows go before their owner.
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    delete it->first.data();
+    if (it->second)
+      it->second();
+  }
+  forms_.clear();
+  mainForm_ = nullptr;
+  record_ = nullptr;
+}
+
+int TApplication::Run() {
+  if (!mainForm_)
+    return 0;
+  mainForm_->Show();
+  if (terminated_)
+    return 0;
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::CloseRequested() {
+  if (mainForm_ && !terminated_)
+    mainForm_->close();
+}
+
+void TApplication::formActivated(TForm* form) {
+  if (record_ == form)
+    return;
+  record_ = form;
+  if (form->OnActivate)
+    guarded(form->OnActivate);
+}
+
+void TApplication::formHidden(TForm* form, bool wasActive) {
+  // Hiding the active window hands the focus to the main window.
+  if (wasActive && form != mainForm_ && mainForm_ && mainForm_->isVisible()) {
+    mainForm_->raise();
+    mainForm_->activateWindow();
+  }
+}
+
+void TApplication::ShowException(const QString& message) {
+  const QString text = withFullStop(message);
+  if (OnException) {
+    OnException(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
+                                                      : QApplication::primaryScreen()) {
+    box.adjustSize();
+    box.move(screen->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
+  }
+  box.exec();
+}
+
+void reportException(const std::exception& e) noexcept {
+  try {
+    const auto* ours = dynamic_cast<const Exception*>(&e);
+    const QString message = ours ? ours->message() : QString::fromLocal8Bit(e.what());
+    if (Application)
+      Application->ShowException(message);
+  } catch (...) {
+    // The error box itself failed; nothing more can be said.
+  }
+}
+
+void reportUnknownException() noexcept {
+  try {
+    if (Application)
+      Application->ShowException(QStringLiteral("Unknown error"));
+  } catch (...) {
+  }
+}
+
+}  // namespace tk

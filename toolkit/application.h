@@ -1,0 +1,101 @@
+// application.h — TApplication: title, icon, forms, event loop, activation record and the handler boundary.
+#pragma once
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "toolkit/form.h"
+
+class QApplication;
+
+namespace tk {
+
+
+class TApplication : public QObject {
+  Q_OBJECT
+public:
+  // The program's own object: creates the Qt application from the command line.
+  TApplication(int& argc, char** argv);
+  // Attaches to a QApplication that already exists (tests).
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize() {}
+
+  QString Title() const { return title_; }
+  void setTitle(const QString& title);
+  void setIcon(const QIcon& icon);
+  QIcon Icon() const { return icon_; }
+
+  // Creates a form; the first one created becomes the main form. ref is
+  // cleared again by DestroyForms().
+  template <class F>
+  void CreateForm(F*& ref) {
+    ref = new F();
+    adopt(ref, [&ref] { ref = nullptr; });
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form at its declared position and runs the event loop.
+  int Run();
+  // Posts a quit request; the loop ends when it takes it. No close handlers run.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // A close request for the program as a whole (session end, SIGTERM):
+  // becomes a close of the main form.
+  void CloseRequested();
+
+  // Opens the error box for a failure that ended a handler.
+  void ShowException(const QString& message);
+  // Hook for tests: replaces the modal error box.
+  std::function<void(const QString&)> OnException;
+
+  // The form that last had the keyboard focus; message boxes never change it.
+  TForm* ActivationRecord() const { return record_; }
+
+  // Deletes every form (tests build fresh windows per case).
+  void DestroyForms();
+
+  // Called by forms.
+  void formActivated(TForm* form);
+  void formHidden(TForm* form, bool wasActive);
+
+private:
+  void adopt(TForm* form, std::function<void()> clearRef);
+  void setUpLook();
+  void watchSignals();
+
+  std::unique_ptr<QApplication> ownedApp_;
+  QString title_;
+  QIcon icon_;
+  TForm* mainForm_ = nullptr;
+  QPointer<TForm> record_;
+  std::vector<std::pair<QPointer<TForm>, std::function<void()>>> forms_;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+void reportException(const std::exception& e) noexcept;
+void reportUnknownException() noexcept;
+
+// The handler boundary: runs fn; an exception ends it and opens the error box.
+// Nothing escapes into Qt's event loop.
+template <class Fn, class... Args>
+void guarded(Fn&& fn, Args&&... args) noexcept {
+  try {
+    std::forward<Fn>(fn)(std::forward<Args>(args)...);
+  } catch (const std::exception& e) {
+    reportException(e);
+  } catch (...) {
+    reportUnknownException();
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,2 @@
+// declare.cpp — anchors the declaration interface's vtable.
+#include "toolkit/declare.h"

@@ -1,0 +1,13 @@
+// fonts.h — maps the designed window font onto an installed sans-serif that covers Cyrillic.
+#pragma once
+#include <QFont>
+
+namespace tk {
+
+// Registers the substitution once; safe to call again.
+void installFontSubstitutes();
+
+// The designed "MS Sans Serif" at a character (em) height in pixels.
+QFont windowFont(int characterHeight);
+
+}  // namespace tk

@@ -1,0 +1,199 @@
+// form.cpp — TForm: window flags, declared layout, activation, close and input events.
+#include "toolkit/form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/application.h"
+#include "toolkit/pushbutton.h"
+#include "toolkit/fonts.h"
+#include "toolkit/pushbutton.h"
+
+namespace tk {
+
+TForm::TForm(const char* name) : QWidget(nullptr) {
+  if (name)
+    setObjectName(QString::fromLatin1(name));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::applyWindowFlags(bool isMain) {
+  Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  const bool sysMenu = borderIcons_ & biSystemMenu;
+  if (border_ == BorderStyle::bsToolWindow) {
+    // A tool window's caption holds the close box alone.
+    f |= isMain ? Qt::Window : Qt::Tool;
+    if (sysMenu)
+      f |= Qt::WindowCloseButtonHint;
+  } else {
+    f |= Qt::Window;
+    if (sysMenu) {
+      f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (borderIcons_ & biMinimize)
+        f |= Qt::WindowMinimizeButtonHint;
+      if (borderIcons_ & biMaximize)
+        f |= Qt::WindowMaximizeButtonHint;
+    }
+  }
+  // Every window but the main one belongs to it: one taskbar entry, and
+  // minimising the main window takes the others along.
+  QWidget* owner = (isMain || !Application) ? nullptr : Application->MainForm();
+  if (owner != parentWidget())
+    setParent(owner, f);
+  else
+    setWindowFlags(f);
+}
+
+void TForm::load(const FormDecl& form, std::span<const ControlDecl> controls) {
+  border_ = form.border;
+  borderIcons_ = form.borderIcons;
+  designedPos_ = form.position;
+  const bool isMain = Application && (!Application->MainForm() || Application->MainForm() == this);
+  applyWindowFlags(isMain);
+  setWindowTitle(form.caption);
+  setFixedSize(form.clientSize);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, form.color);
+  if (form.font.color)
+    pal.setColor(QPalette::WindowText, *form.font.color);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(windowFont(form.font.height ? form.font.height : 11));
+
+  std::vector<std::pair<int, QWidget*>> tabs;
+  for (const ControlDecl& row : controls) {
+    QObject* obj = findChild<QObject*>(QString::fromLatin1(row.name));
+    auto* declarable = dynamic_cast<Declarable*>(obj);
+    Q_ASSERT_X(declarable, "TForm::load", row.name);
+    if (!declarable)
+      continue;
+    declarable->declare(row);
+    if (auto* w = qobject_cast<QWidget*>(obj)) {
+      w->raise();
+      if (row.tabOrder >= 0)
+        tabs.emplace_back(row.tabOrder, w);
+    }
+  }
+  std::sort(tabs.begin(), tabs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabs.size(); ++i)
+    setTabOrder(tabs[i - 1].second, tabs[i].second);
+}
+
+void TForm::Show() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    move(designedPos_);
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm::Hide() {
+  const bool wasActive = isActiveWindow();
+  hide();
+  if (Application)
+    Application->formHidden(this, wasActive);
+}
+
+bool TForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && Application)
+    Application->formActivated(this);
+  return QWidget::event(e);
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+  e->ignore();  // hiding and ending are ours to do
+  if (closing_)
+    return;  // a second close while the handler's box is open
+  const bool isMain = Application && Application->MainForm() == this;
+  TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
+  closing_ = true;
+  if (OnClose)
+    guarded(OnClose, action);
+  if (isMain && action != TCloseAction::caNone && action != TCloseAction::caMinimize) {
+    // closing_ stays set: the program is ending and says goodbye once.
+    hide();
+    Application->Terminate();
+    return;
+  }
+  closing_ = false;
+  switch (action) {
+    case TCloseAction::caHide:
+    case TCloseAction::caFree:
+      Hide();
+      break;
+    case TCloseAction::caMinimize:
+      showMinimized();
+      break;
+    case TCloseAction::caNone:
+      break;
+  }
+}
+
+Word TForm::virtualKey(const QKeyEvent* event) {
+  const int k = event->key();
+  switch (k) {
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    default: break;
+  }
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+    return Word(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+    return Word(0x70 + (k - Qt::Key_F1));
+  return 0;
+}
+
+TShiftState TForm::shiftState(Qt::KeyboardModifiers m) {
+  TShiftState s;
+  if (m & Qt::ShiftModifier)
+    s |= ssShift;
+  if (m & Qt::AltModifier)
+    s |= ssAlt;
+  if (m & Qt::ControlModifier)
+    s |= ssCtrl;
+  return s;
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+  Word key = virtualKey(e);
+  if (OnKeyDown && key != 0)
+    guarded(OnKeyDown, key, shiftState(e->modifiers()));
+  if (key == VK_RETURN && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
+    defaultButton_->click();
+    return;
+  }
+  e->accept();
+}
+
+void TForm::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  // One event per 120 units; partial turns wait in the sum, and turns the
+  // other way count against it.
+  wheelAccumulator_ += e->angleDelta().y();
+  const TShiftState shift = shiftState(e->modifiers());
+  const QPoint pos = e->globalPosition().toPoint();
+  while (std::abs(wheelAccumulator_) >= 120) {
+    const bool down = wheelAccumulator_ < 0;
+    wheelAccumulator_ += down ? 120 : -120;
+    bool handled = false;
+    auto& handler = down ? OnMouseWheelDown : OnMouseWheelUp;
+    if (handler)
+      guarded(handler, shift, pos, handled);
+  }
+}
+
+}  // namespace tk

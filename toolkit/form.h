@@ -1,0 +1,74 @@
+// form.h — TForm: a top-level window loaded from its description, with the window events games handle.
+#pragma once
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <span>
+
+#include "toolkit/declare.h"
+#include "toolkit/keys.h"
+#include "toolkit/pushbutton.h"
+
+namespace tk {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TForm(const char* name = nullptr);
+  ~TForm() override;
+
+  // Applies the window description: the form, then each control row in
+  // stacking order (bottom first), then the tab order.
+  void load(const FormDecl& form, std::span<const ControlDecl> controls);
+
+  QString Caption() const { return windowTitle(); }
+  BorderStyle Border() const { return border_; }
+  unsigned BorderIcons() const { return borderIcons_; }
+  QPoint DesignedPosition() const { return designedPos_; }
+
+  // Visible, raised and activated; at the designed position the first time.
+  void Show();
+  // Hides; if this was the active window, the main form takes the focus.
+  void Hide();
+  // Runs the close handler and its outcome, as the close box does.
+  void Close() { close(); }
+  bool Visible() const { return isVisible(); }
+
+  // The button that Enter presses from anywhere in the window.
+  void setDefaultButton(TButton* button) { defaultButton_ = button; }
+
+  std::function<void()> OnActivate;
+  std::function<void(TCloseAction&)> OnClose;
+  std::function<void(Word& key, TShiftState shift)> OnKeyDown;
+  std::function<void(TShiftState shift, QPoint pos, bool& handled)> OnMouseWheelDown;
+  std::function<void(TShiftState shift, QPoint pos, bool& handled)> OnMouseWheelUp;
+
+  // Rotation (in 1/8 degree units) kept between turns until it makes a notch.
+  int WheelAccumulator() const { return wheelAccumulator_; }
+
+  static Word virtualKey(const QKeyEvent* event);
+  static TShiftState shiftState(Qt::KeyboardModifiers modifiers);
+
+protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+private:
+  void applyWindowFlags(bool isMain);
+  friend class TApplication;
+
+  BorderStyle border_ = BorderStyle::bsSingle;
+  unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  QPoint designedPos_;
+  bool shownOnce_ = false;
+  bool closing_ = false;
+  int wheelAccumulator_ = 0;
+  QPointer<TButton> defaultButton_;
+};
+
+}  // namespace tk

@@ -1,0 +1,150 @@
+// image.cpp — picture box painting without smoothing, and click handling.
+#include "toolkit/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "toolkit/application.h"
+#include "toolkit/errors.h"
+
+namespace tk {
+
+QSize proportionalSize(QSize picture, QSize box) {
+  const int w = picture.width(), h = picture.height();
+  const int cw = box.width(), ch = box.height();
+  if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0)
+    return {};
+  const double a = double(w) / double(h);
+  int dw, dh;
+  if (w > h) {
+    dw = cw;
+    dh = int(cw / a);
+    if (dh > ch) {
+      dh = ch;
+      dw = int(ch * a);
+    }
+  } else {
+    dh = ch;
+    dw = int(ch * a);
+    if (dw > cw) {
+      dw = cw;
+      dh = int(cw / a);
+    }
+  }
+  return {dw, dh};
+}
+
+TImage::TImage(QWidget* parent, const char* name) : QWidget(parent) {
+  if (name) {
+    setObjectName(QString::fromLatin1(name));
+    setAccessibleName(objectName());
+  }
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::LoadFromFile(const QString& fileName) {
+  TPicture next;
+  next.LoadFromFile(fileName);
+  picture_ = next;
+  pictureChanged();
+}
+
+void TImage::LoadFromResource(const QString& path) {
+  TPicture next;
+  next.LoadFromResource(path);
+  picture_ = next;
+  pictureChanged();
+}
+
+void TImage::setStretch(bool on) {
+  if (stretch_ != on) {
+    stretch_ = on;
+    update();
+  }
+}
+
+void TImage::setProportional(bool on) {
+  if (proportional_ != on) {
+    proportional_ = on;
+    update();
+  }
+}
+
+void TImage::setAutoSize(bool on) {
+  autoSize_ = on;
+  pictureChanged();
+}
+
+void TImage::pictureChanged() {
+  failureReported_ = false;
+  if (autoSize_ && !picture_.Empty())
+    resize(picture_.Size());
+  update();
+}
+
+QRect TImage::DrawnRect() const {
+  if (picture_.Empty())
+    return {};
+  if (!stretch_)
+    return QRect(QPoint(0, 0), picture_.Size());
+  if (proportional_)
+    return QRect(QPoint(0, 0), proportionalSize(picture_.Size(), size()));
+  return rect();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  const QRect drawn = DrawnRect();
+  if (drawn.isEmpty())
+    return;
+  // Scale in device pixels ourselves so a high-dpi screen also gets plain
+  // repeated pixels, never a smoothed picture.
+  const qreal dpr = devicePixelRatioF();
+  const QSize device(qRound(drawn.width() * dpr), qRound(drawn.height() * dpr));
+  QImage img = picture_.Render(device);
+  if (img.isNull()) {
+    if (picture_.Failed() && !failureReported_) {
+      failureReported_ = true;  // once per loaded picture
+      const int code = picture_.FailureCode();
+      QTimer::singleShot(0, Application, [code] {
+        guarded([code] { throw EJPEG(code); });
+      });
+    }
+    return;
+  }
+  img.setDevicePixelRatio(dpr);
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(drawn.topLeft(), img);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    pressed_ = true;
+  event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton)
+    pressed_ = false;
+  event->accept();
+  if (click && OnClick)
+    guarded(OnClick);
+}
+
+void TImage::declare(const ControlDecl& d) {
+  if (d.options & tk::AlClient)
+    setGeometry(parentWidget() ? parentWidget()->rect() : d.bounds);
+  else
+    setGeometry(d.bounds);
+  setStretch(d.options & tk::Stretch);
+  setProportional(d.options & tk::Proportional);
+  if (d.picture)
+    LoadFromResource(QString::fromLatin1(d.picture));
+  setAutoSize(d.options & tk::AutoSize);
+  setVisible(!(d.options & tk::Hidden));
+}
+
+}  // namespace tk

@@ -1,0 +1,56 @@
+// image.h — TImage: a picture box drawn at its own size, stretched, or fitted keeping proportions.
+#pragma once
+#include <QWidget>
+#include <functional>
+
+#include "toolkit/declare.h"
+#include "toolkit/picture.h"
+
+namespace tk {
+
+// Where a picture of size `picture` lands in a box of size `box` when the
+// aspect ratio is kept: at the top-left, sides truncated to whole pixels.
+QSize proportionalSize(QSize picture, QSize box);
+
+class TImage : public QWidget, public Declarable {
+  Q_OBJECT
+public:
+  explicit TImage(QWidget* parent, const char* name = nullptr);
+
+  TPicture& Picture() { return picture_; }
+  const TPicture& Picture() const { return picture_; }
+  // Loads into the box; on failure the box keeps its picture.
+  void LoadFromFile(const QString& fileName);
+  void LoadFromResource(const QString& path);
+
+  bool Stretch() const { return stretch_; }
+  void setStretch(bool on);
+  bool Proportional() const { return proportional_; }
+  void setProportional(bool on);
+  bool AutoSize() const { return autoSize_; }
+  void setAutoSize(bool on);
+
+  // The rectangle the picture covers inside the box (empty when none).
+  QRect DrawnRect() const;
+
+  std::function<void()> OnClick;
+
+  void declare(const ControlDecl& decl) override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void pictureChanged();
+
+  TPicture picture_;
+  bool stretch_ = false;
+  bool proportional_ = false;
+  bool autoSize_ = false;
+  bool pressed_ = false;
+  bool failureReported_ = false;
+};
+
+}  // namespace tk

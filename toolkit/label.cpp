@@ -1,0 +1,52 @@
+// label.cpp — TLabel on QLabel.
+#include "toolkit/label.h"
+
+#include "toolkit/fonts.h"
+
+namespace tk {
+
+TLabel::TLabel(QWidget* parent, const char* name) : QLabel(parent) {
+  if (name)
+    setObjectName(QString::fromLatin1(name));
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setWordWrap(false);
+  setTextFormat(Qt::PlainText);
+  setFocusPolicy(Qt::NoFocus);
+  setMargin(0);
+  setIndent(0);
+  setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+void TLabel::setCaption(const QString& text) {
+  if (text == this->text())
+    return;
+  setText(text);
+  if (autoSize_)
+    adjustSize();
+}
+
+void TLabel::setAutoSize(bool on) {
+  autoSize_ = on;
+  if (on)
+    adjustSize();
+}
+
+void TLabel::setTransparent(bool on) { setAutoFillBackground(!on); }
+
+void TLabel::declare(const ControlDecl& d) {
+  setGeometry(d.bounds);
+  if (d.font.height)
+    setFont(windowFont(d.font.height));
+  QPalette pal = palette();
+  if (d.font.color)
+    pal.setColor(QPalette::WindowText, *d.font.color);
+  if (d.color)
+    pal.setColor(QPalette::Window, *d.color);
+  setPalette(pal);
+  setTransparent(d.options & tk::Transparent);
+  setText(d.caption);
+  setAutoSize(d.options & tk::AutoSize);
+  setVisible(!(d.options & tk::Hidden));
+}
+
+}  // namespace tk

@@ -1,0 +1,88 @@
+// pushbutton.cpp — push buttons: focus, default-button look, keyboard presses.
+#include "toolkit/pushbutton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "toolkit/application.h"
+#include "toolkit/fonts.h"
+
+namespace tk {
+
+TButton::TButton(QWidget* parent, const char* name) : QPushButton(parent) {
+  if (name)
+    setObjectName(QString::fromLatin1(name));
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoDefault(true);
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (OnClick)
+      guarded(OnClick);
+  });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  // Enter presses the focused button, as Space does.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void TButton::declare(const ControlDecl& d) {
+  setGeometry(d.bounds);
+  if (d.font.height)
+    setFont(windowFont(d.font.height));
+  if (d.font.color) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::ButtonText, *d.font.color);
+    setPalette(pal);
+  }
+  setText(d.caption);
+  setDefault(d.options & tk::DefaultButton);
+  setEnabled(!(d.options & tk::Disabled));
+  setVisible(!(d.options & tk::Hidden));
+}
+
+TBitBtn::TBitBtn(QWidget* parent, const char* name) : TButton(parent, name) {}
+
+void TBitBtn::setKind(TBitBtnKind kind) {
+  if (kind == TBitBtnKind::bkOK) {
+    setIcon(QIcon(okGlyph()));
+    setIconSize(QSize(18, 18));
+    setText(QStringLiteral("OK"));
+  }
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  // Arrow keys move the focus on to the next control instead of scrolling.
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      focusNextPrevChild(false);
+      return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      focusNextPrevChild(true);
+      return;
+    default:
+      TButton::keyPressEvent(event);
+  }
+}
+
+QPixmap okGlyph() {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath check;
+  check.moveTo(2.5, 9.5);
+  check.lineTo(7, 14);
+  check.lineTo(15.5, 3.5);
+  p.setPen(QPen(QColor(0, 128, 0), 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.drawPath(check);
+  return pm;
+}
+
+}  // namespace tk

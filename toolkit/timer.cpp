@@ -1,0 +1,53 @@
+// timer.cpp — TTimer on a precise QTimer.
+#include "toolkit/timer.h"
+
+#include "toolkit/application.h"
+
+namespace tk {
+
+TTimer::TTimer(QObject* owner, const char* name) : QObject(owner) {
+  if (name)
+    setObjectName(QString::fromLatin1(name));
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
+}
+
+void TTimer::setEnabled(bool on) {
+  if (on == enabled_)
+    return;
+  enabled_ = on;
+  if (on && interval_ > 0)
+    timer_.start(interval_);
+  else
+    timer_.stop();
+}
+
+void TTimer::setInterval(int ms) {
+  if (ms == interval_)
+    return;
+  interval_ = ms;
+  if (!enabled_)
+    return;
+  if (ms > 0)
+    timer_.start(ms);
+  else
+    timer_.stop();
+}
+
+void TTimer::tick() {
+  // A tick whose handler is still open (in a message box or the error box of
+  // its own failure) holds back further ticks instead of stacking them.
+  if (inTick_ || !OnTimer)
+    return;
+  inTick_ = true;
+  guarded(OnTimer);
+  inTick_ = false;
+}
+
+void TTimer::declare(const ControlDecl& decl) {
+  if (decl.interval > 0)
+    setInterval(decl.interval);
+  setEnabled(false);
+}
+
+}  // namespace tk

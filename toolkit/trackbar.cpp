@@ -1,0 +1,32 @@
+// trackbar.cpp — TTrackBar on QSlider.
+#include "toolkit/trackbar.h"
+
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWheelEvent>
+
+namespace tk {
+
+TTrackBar::TTrackBar(QWidget* parent, const char* name) : QSlider(Qt::Horizontal, parent) {
+  if (name)
+    setObjectName(QString::fromLatin1(name));
+  setFocusPolicy(Qt::StrongFocus);
+  setTickPosition(QSlider::TicksBelow);
+  setTickInterval(1);
+  setSingleStep(1);
+  setPageStep(2);
+  setTracking(true);
+}
+
+void TTrackBar::wheelEvent(QWheelEvent* event) { QSlider::wheelEvent(event); }
+
+void TTrackBar::declare(const ControlDecl& d) {
+  setGeometry(d.bounds);
+  setRange(d.min, d.max);
+  setValue(d.position);
+  setTickPosition((d.options & tk::TicksBelow) ? QSlider::TicksBelow : QSlider::NoTicks);
+  setVisible(!(d.options & tk::Hidden));
+  setAccessibleName(d.caption.isEmpty() ? objectName() : d.caption);
+}
+
+}  // namespace tk
