@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
+
+#include "toolkit/application.h"
 
 TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,8 +78,10 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* paren
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBtn, int) {
+  QPointer<QWidget> before = QApplication::activeWindow();
   TMessageForm box(text, type);
   // Esc cancels and Enter accepts; either way the handler goes on.
   box.exec();
+  tk::restoreActiveWindow(before);
   return mrOk;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -164,6 +165,7 @@ void TApplication::ShowException(const QString& message) {
     OnException(text);
     return;
   }
+  QPointer<QWidget> before = QApplication::activeWindow();
   QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   if (QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
@@ -172,6 +174,14 @@ void TApplication::ShowException(const QString& message) {
     box.move(screen->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
   }
   box.exec();
+  restoreActiveWindow(before);
+}
+
+void restoreActiveWindow(QWidget* before) {
+  if (before && before->isVisible() && QApplication::activeWindow() != before) {
+    before->raise();
+    before->activateWindow();
+  }
 }
 
 void reportException(const std::exception& e) noexcept {

@@ -82,6 +82,10 @@ private:
 
 extern TApplication* Application;
 
+// After a modal box: the window that was active before it is active again,
+// whatever the window manager picks. No activation event results.
+void restoreActiveWindow(QWidget* before);
+
 void reportException(const std::exception& e) noexcept;
 void reportUnknownException() noexcept;
 

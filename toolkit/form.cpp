@@ -27,8 +27,9 @@ void TForm::applyWindowFlags(bool isMain) {
   Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
   const bool sysMenu = borderIcons_ & biSystemMenu;
   if (border_ == BorderStyle::bsToolWindow) {
-    // A tool window's caption holds the close box alone.
-    f |= isMain ? Qt::Window : Qt::Tool;
+    // A tool window's caption holds the close box alone. It stays a normal
+    // window to the window system, so it activates like the others.
+    f |= Qt::Window;
     if (sysMenu)
       f |= Qt::WindowCloseButtonHint;
   } else {

@@ -21,19 +21,19 @@ void box(QPainter &p, int x, int y, int w, int h, const QColor &fill)
 
 // The picture is shown stretched (x by 383/188, y by 433/292); round parts are drawn
 // narrower so they come out round on screen.
-constexpr double kAspect = (188.0 / 383.0) / (292.0 / 433.0);
+constexpr double kRoundFix = (188.0 / 383.0) / (292.0 / 433.0);
 
 void disc(QPainter &p, QPointF c, double r, const QColor &fill, const QPen &pen = QPen(kBlack, 1))
 {
     p.setPen(pen);
     p.setBrush(fill);
-    p.drawEllipse(c, r * kAspect, r);
+    p.drawEllipse(c, r * kRoundFix, r);
 }
 
 void ring(QPainter &p, QPointF c, double r)
 {
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c, r * kAspect, r);
+    p.drawEllipse(c, r * kRoundFix, r);
 }
 
 void frameAndPanel(QPainter &p, int w, int h)
@@ -76,7 +76,7 @@ void connectorPlate(QPainter &p)
         p.setBrush(kLight);
         for (int i = 0; i < 6; ++i) {
             const double a = (200 + i * 28) * M_PI / 180.0;
-            p.drawEllipse(QPointF(cx + 5 * kAspect * std::cos(a), 37 - 5 * std::sin(a)), 0.8, 0.9);
+            p.drawEllipse(QPointF(cx + 5 * kRoundFix * std::cos(a), 37 - 5 * std::sin(a)), 0.8, 0.9);
         }
         p.drawRect(QRectF(cx - 1.5, 38.5, 3, 3));
     }
@@ -145,7 +145,7 @@ void powerSupply(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(kBlack);
     auto pt = [&](double r, double a) {
-        return QPointF(c.x() + r * kAspect * std::cos(a), c.y() - r * std::sin(a));
+        return QPointF(c.x() + r * kRoundFix * std::cos(a), c.y() - r * std::sin(a));
     };
     for (int i = 0; i < 3; ++i) {
         const double a = (90 + i * 120) * M_PI / 180.0;

@@ -190,7 +190,7 @@ static QImage casePreview(const QImage &caseImg, const QImage &bolt)
         {8, 16}, {32, 24}, {120, 24}, {216, 32}, {360, 16}, {216, 128}, {328, 120},
         {8, 232}, {32, 224}, {120, 216}, {152, 240}, {360, 232}, {8, 408}, {360, 408},
     };
-    QImage out = caseImg.scaled(383, 433, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage out = caseImg.scaled(383, 433);   // default scaling: stretch, nearest neighbour
     QPainter p(&out);
     for (const auto &b : bolts) p.drawImage(b[0], b[1], bolt);
     return out;
@@ -199,7 +199,7 @@ static QImage casePreview(const QImage &caseImg, const QImage &bolt)
 // Stretched view of the desk picture with the target box outlined.
 static QImage deskPreview(const QImage &desk)
 {
-    QImage out = desk.scaled(404, 394, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage out = desk.scaled(404, 394);
     QPainter p(&out);
     p.setPen(QColor(255, 0, 0));
     p.drawRect(176, 200, 65, 49);
@@ -262,14 +262,14 @@ int main(int argc, char **argv)
     const QImage screwIconImg = indexedToImage(screwIcon, 32);
     png("assets/boltwhirl/boltwhirl.png", screwIconImg);
 
-    // Desktop icons for packaging
+    // Desktop icons for packaging; default scaling keeps the pixels hard-edged
     for (int n : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("packaging/icons/hicolor/%1x%1/apps").arg(n);
         root.mkpath(dir);
         png(dir + "/io.github.zorvane.Arrowlark.png",
-            mouseIconImg.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            mouseIconImg.scaled(n, n));
         png(dir + "/io.github.zorvane.Boltwhirl.png",
-            screwIconImg.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            screwIconImg.scaled(n, n));
     }
 
     if (!previewDir.isEmpty()) {

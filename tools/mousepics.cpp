@@ -201,43 +201,36 @@ QImage drawArrowTile(ArrowDir dir, ArrowLook look)
     QColor tail, head;
     switch (look) {
     case ArrowLook::Main: tail = QColor(235, 232, 250); head = QColor(70, 110, 200); break;
-    case ArrowLook::Plain: tail = QColor(64, 68, 78); head = QColor(46, 50, 60); break;
-    case ArrowLook::Lit: tail = QColor(255, 252, 170); head = QColor(255, 214, 60); break;
+    case ArrowLook::Plain: tail = QColor(48, 52, 60); head = QColor(42, 46, 54); break;
+    case ArrowLook::Lit: tail = QColor(255, 253, 205); head = QColor(255, 226, 100); break;
     }
     QLinearGradient grad(map(56.5, 189), map(56.5, 0));
     grad.setColorAt(0.0, tail);
     grad.setColorAt(1.0, head);
     p.fillRect(img.rect(), grad);
 
-    // Bevel: light from the upper left, lit tiles get a heavy black frame first.
-    const int frame = look == ArrowLook::Lit ? 6 : 0;
-    if (frame) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        QPainterPath border;
-        border.addRect(0, 0, w, h);
-        border.addRect(frame, frame, w - 2 * frame, h - 2 * frame);
-        p.drawPath(border);
-    }
+    // Bevel lit from the upper left; lit tiles sit inside a heavy black frame.
+    const int frame = look == ArrowLook::Lit ? 5 : 0;
+    const bool plain = look == ArrowLook::Plain;
     const double b0 = frame, b1 = frame + (frame ? 4 : 6);
     auto strip = [&](QPolygonF poly, QColor c) { p.setPen(Qt::NoPen); p.setBrush(c); p.drawPolygon(poly); };
     strip(QPolygonF({{b0, b0}, {w - b0, b0}, {w - b1, b1}, {b1, b1}}), QColor(255, 255, 255, 120));
     strip(QPolygonF({{b0, b0}, {b1, b1}, {b1, h - b1}, {b0, h - b0}}), QColor(255, 255, 255, 80));
-    strip(QPolygonF({{b0, h - b0}, {b1, h - b1}, {w - b1, h - b1}, {w - b0, h - b0}}), QColor(0, 0, 0, 100));
-    strip(QPolygonF({{w - b0, b0}, {w - b0, h - b0}, {w - b1, h - b1}, {w - b1, b1}}), QColor(0, 0, 0, 70));
+    // The dim tile keeps its shadow side soft so it never looks like the lit tile's black frame.
+    strip(QPolygonF({{b0, h - b0}, {b1, h - b1}, {w - b1, h - b1}, {w - b0, h - b0}}), QColor(0, 0, 0, plain ? 30 : 100));
+    strip(QPolygonF({{w - b0, b0}, {w - b0, h - b0}, {w - b1, h - b1}, {w - b1, b1}}), QColor(0, 0, 0, plain ? 25 : 70));
     if (!frame) {
-        p.setPen(QPen(QColor(0, 0, 0, 90), 1));
+        p.setPen(QPen(plain ? QColor(150, 154, 164, 140) : QColor(0, 0, 0, 90), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     }
 
     // Shaft plus chevron head; round caps and joins give the soft stroke ends.
-    const double len = look == ArrowLook::Lit ? 1.0 : 0.0;
     QPainterPath arrow;
-    arrow.moveTo(map(56.5, 168 - len * 4));
-    arrow.lineTo(map(56.5, 28 + len * 4));
+    arrow.moveTo(map(56.5, 168));
+    arrow.lineTo(map(56.5, 28));
     arrow.moveTo(map(20.5, 64));
-    arrow.lineTo(map(56.5, 28 + len * 4));
+    arrow.lineTo(map(56.5, 28));
     arrow.lineTo(map(92.5, 64));
     auto stroke = [&](const QColor &c, double width) {
         p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -256,7 +249,7 @@ QImage drawArrowTile(ArrowDir dir, ArrowLook look)
     }
     case ArrowLook::Plain:
         stroke(QColor(28, 30, 36), 22);
-        stroke(QColor(128, 131, 140), 18);
+        stroke(QColor(108, 111, 120), 18);
         break;
     case ArrowLook::Lit: {
         p.end();
@@ -273,8 +266,15 @@ QImage drawArrowTile(ArrowDir dir, ArrowLook look)
         p.begin(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.drawImage(0, 0, glow);
-        stroke(Qt::white, 28);
+        stroke(Qt::white, 30);
         stroke(Qt::black, 20);
+        // Frame goes on last so the halo cannot soften it.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        QPainterPath border;
+        border.addRect(0, 0, w, h);
+        border.addRect(frame, frame, w - 2 * frame, h - 2 * frame);
+        p.drawPath(border);
         break;
     }
     }

@@ -1,0 +1,22 @@
+// input.h — input that behaves as the window system delivers it (spontaneous events propagate).
+#pragma once
+#include <QApplication>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace testing {
+
+// Turns the wheel over `target` by `delta` units (negative: towards the
+// player). Marked spontaneous, so a control that ignores it passes it on to
+// its parents as a real turn would be.
+inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
+  if (local == QPoint(-1, -1))
+    local = target->rect().center();
+  QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  qApp->notify(target, &e);
+}
+
+}  // namespace testing

@@ -1,0 +1,272 @@
+// tst_forms.cpp — forms and controls: declared layout, activation record, close, keys, wheel, buttons, handler boundary.
+#include <QAccessible>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "common/messagedlg.h"
+#include "support/input.h"
+#include "support/modal.h"
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+#include "toolkit/errors.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/speedbutton.h"
+
+using namespace tk;
+
+namespace {
+
+const FormDecl kMainDecl{
+    .caption = QStringLiteral("Main"),
+    .position = {40, 30},
+    .clientSize = {200, 120},
+    .border = BorderStyle::bsSingle,
+    .borderIcons = biSystemMenu | biMinimize,
+    .color = clBtnFace,
+};
+
+const ControlDecl kMainControls[] = {
+    {.name = "go", .bounds = {8, 8, 97, 41}, .caption = QStringLiteral("СТАРТ"), .font = {24, clRed}},
+    {.name = "off", .bounds = {8, 60, 97, 41}, .caption = QStringLiteral("СТОП"), .font = {24, clRed},
+     .options = Disabled},
+    {.name = "text", .bounds = {120, 8, 70, 37}, .caption = QStringLiteral("0"), .font = {32, clRed},
+     .options = Transparent},
+};
+
+class MainForm : public TForm {
+public:
+  TSpeedButton go{this, "go"};
+  TSpeedButton off{this, "off"};
+  TLabel text{this, "text"};
+  int activations = 0;
+  QList<Word> keys;
+  int wheelDowns = 0, wheelUps = 0;
+  MainForm() : TForm("main") {
+    load(kMainDecl, kMainControls);
+    OnActivate = [this] { ++activations; };
+    OnKeyDown = [this](Word& key, TShiftState) { keys << key; };
+    OnMouseWheelDown = [this](TShiftState, QPoint, bool&) { ++wheelDowns; };
+    OnMouseWheelUp = [this](TShiftState, QPoint, bool&) { ++wheelUps; };
+  }
+};
+
+class OtherForm : public TForm {
+public:
+  int activations = 0;
+  OtherForm() : TForm("other") {
+    load({.caption = "Other", .position = {300, 40}, .clientSize = {100, 60},
+          .border = BorderStyle::bsToolWindow, .borderIcons = biSystemMenu, .color = clBtnFace},
+         {});
+    OnActivate = [this] { ++activations; };
+  }
+};
+
+}  // namespace
+
+class FormsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TApplication> app_;
+  MainForm* main_ = nullptr;
+  OtherForm* other_ = nullptr;
+
+private slots:
+  void initTestCase() { app_ = std::make_unique<TApplication>(); }
+
+  void init() {
+    Application->CreateForm(main_);
+    Application->CreateForm(other_);
+    main_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+  }
+  void cleanup() {
+    Application->OnException = nullptr;
+    Application->DestroyForms();
+    QVERIFY(!main_ && !other_);
+  }
+
+  void theDescriptionSetsWindowAndControls() {
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Main"));
+    QCOMPARE(main_->size(), QSize(200, 120));
+    QCOMPARE(main_->minimumSize(), main_->maximumSize());
+    QVERIFY(!main_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(main_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(main_->go.geometry(), QRect(8, 8, 97, 41));
+    QCOMPARE(main_->go.font().pixelSize(), 24);
+    QVERIFY(!main_->off.isEnabled());
+    QCOMPARE(main_->text.text(), QStringLiteral("0"));
+    QVERIFY(main_->text.Transparent());
+    // Later rows lie above earlier ones.
+    QCOMPARE(main_->children().indexOf(&main_->text) > main_->children().indexOf(&main_->go), true);
+  }
+
+  void theFirstFormIsMainAndOwnsTheOthers() {
+    QCOMPARE(Application->MainForm(), static_cast<TForm*>(main_));
+    QCOMPARE(other_->parentWidget(), static_cast<QWidget*>(main_));
+    QVERIFY(other_->isWindow());
+    QVERIFY(!other_->isVisible());
+  }
+
+  void theDesignedFontCoversCyrillic() {
+    const QFontInfo info(main_->go.font());
+    QVERIFY2(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic),
+             qPrintable(info.family()));
+  }
+
+  void activationRunsWhenFocusComesFromAnotherForm() {
+    QCOMPARE(main_->activations, 1);  // first show
+    other_->Show();
+    QTRY_COMPARE(other_->activations, 1);
+    other_->Hide();  // the main form takes the focus back
+    QTRY_COMPARE(main_->activations, 2);
+    main_->activateWindow();  // focus already there: no new activation
+    QTest::qWait(20);
+    QCOMPARE(main_->activations, 2);
+  }
+
+  void messageBoxesNeverChangeTheActivationRecord() {
+    const int before = main_->activations;
+    testing::answerBoxes([] { MessageDlg("hello", mtInformation, mbOK); });
+    Application->OnException = nullptr;
+    testing::answerBoxes([] { Application->ShowException("broken"); });
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main_));
+    QCOMPARE(Application->ActivationRecord(), static_cast<TForm*>(main_));
+    QCOMPARE(main_->activations, before);
+  }
+
+  void closingAnotherFormOnlyHidesIt() {
+    other_->Show();
+    QTRY_COMPARE(other_->activations, 1);
+    other_->close();
+    QVERIFY(!other_->isVisible());
+    QVERIFY(!Application->Terminated());
+    QVERIFY(other_);  // still alive with its state
+  }
+
+  void closingTheMainFormRunsItsHandlerOnceThenEndsTheProgram() {
+    int closes = 0;
+    main_->OnClose = [&](TCloseAction&) {
+      ++closes;
+      main_->close();  // a second close while the first is under way
+    };
+    main_->close();
+    QCOMPARE(closes, 1);
+    QVERIFY(Application->Terminated());
+  }
+
+  void anExceptionEndsOnlyItsHandler() {
+    QStringList shown;
+    Application->OnException = [&](const QString& t) { shown << t; };
+    int after = 0;
+    main_->go.OnClick = [&] {
+      throw Exception(QStringLiteral("JPEG error #53"));
+      ++after;
+    };
+    QTest::mouseClick(&main_->go, Qt::LeftButton);
+    QCOMPARE(shown, QStringList{QStringLiteral("JPEG error #53.")});
+    QCOMPARE(after, 0);
+    // The program goes on.
+    main_->go.OnClick = [&] { ++after; };
+    QTest::mouseClick(&main_->go, Qt::LeftButton);
+    QCOMPARE(after, 1);
+  }
+
+  void aSpeedButtonClicksOnReleaseOverItselfOnly() {
+    int clicks = 0;
+    main_->go.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&main_->go, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    QTest::mousePress(&main_->go, Qt::LeftButton);
+    QTest::mouseRelease(&main_->go, Qt::LeftButton, {}, QPoint(200, 200));  // released elsewhere
+    QCOMPARE(clicks, 1);
+    QTest::mouseClick(&main_->go, Qt::RightButton);
+    QCOMPARE(clicks, 1);
+    main_->off.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&main_->off, Qt::LeftButton);  // disabled
+    QCOMPARE(clicks, 1);
+  }
+
+  void aSpeedButtonNeverTakesFocusNorKeys() {
+    int clicks = 0;
+    main_->go.OnClick = [&] { ++clicks; };
+    QCOMPARE(main_->go.focusPolicy(), Qt::NoFocus);
+    main_->go.setFocus();
+    QTest::keyClick(&main_->go, Qt::Key_Space);
+    QTest::keyClick(&main_->go, Qt::Key_Return);
+    QCOMPARE(clicks, 0);
+  }
+
+  void aSpeedButtonDrawsItsStates() {
+    // Idle: no edge of its own.
+    QImage idle = main_->go.grab().toImage();
+    QVERIFY(QColor(idle.pixel(0, 0)) != clBtnHighlight && QColor(idle.pixel(0, 0)) != clBtnShadow);
+    // Hover: raised edge.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), main_->go.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&main_->go, &enter);
+    QImage hover = main_->go.grab().toImage();
+    QCOMPARE(QColor(hover.pixel(5, 0)), clBtnHighlight);
+    QCOMPARE(QColor(hover.pixel(5, hover.height() - 1)), clBtnShadow);
+    // Held down: sunken edge.
+    main_->go.setDown(true);
+    QImage down = main_->go.grab().toImage();
+    QCOMPARE(QColor(down.pixel(5, 0)), clBtnShadow);
+    QCOMPARE(QColor(down.pixel(5, down.height() - 1)), clBtnHighlight);
+    main_->go.setDown(false);
+    // Disabled: engraved caption in both edge colours, no edge.
+    QImage off = main_->off.grab().toImage();
+    bool light = false, dark = false;
+    for (int y = 0; y < off.height(); ++y)
+      for (int x = 1; x < off.width() - 1; ++x) {
+        light |= QColor(off.pixel(x, y)) == clBtnHighlight;
+        dark |= QColor(off.pixel(x, y)) == clBtnShadow;
+      }
+    QVERIFY(light && dark);
+  }
+
+  void keysReachTheFormAsVirtualKeyCodesWithRepeats() {
+    QTest::keyClick(main_, Qt::Key_Up);
+    QTest::keyClick(main_, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(main_, &repeat);
+    QTest::keyClick(main_, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(main_->keys, (QList<Word>{VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT}));
+  }
+
+  void theWheelRaisesOneEventPerNotchFromAnyChild_data() {
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("ups");
+    QTest::newRow("one notch") << QList<int>{-120} << 1 << 0;
+    QTest::newRow("double notch") << QList<int>{-240} << 2 << 0;
+    QTest::newRow("half, then half") << QList<int>{-60, -60} << 1 << 0;
+    QTest::newRow("half only") << QList<int>{-60} << 0 << 0;
+    QTest::newRow("away counts against") << QList<int>{-60, 60, -60} << 0 << 0;
+    QTest::newRow("up") << QList<int>{120} << 0 << 1;
+    QTest::newRow("fine steps") << QList<int>{-15, -15, -15, -15, -15, -15, -15, -15} << 1 << 0;
+  }
+  void theWheelRaisesOneEventPerNotchFromAnyChild() {
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, downs);
+    QFETCH(int, ups);
+    for (int d : deltas)
+      testing::turnWheel(&main_->text, d);  // the label passes it on to its window
+    QCOMPARE(main_->wheelDowns, downs);
+    QCOMPARE(main_->wheelUps, ups);
+  }
+
+  void controlsTellAssistiveTechnologyWhatTheyAre() {
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&main_->go);
+    QVERIFY(button);
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("СТАРТ"));
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(&main_->text);
+    QVERIFY(label);
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("0"));
+  }
+};
+
+QTEST_MAIN(FormsTest)
+#include "tst_forms.moc"

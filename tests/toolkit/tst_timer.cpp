@@ -1,0 +1,109 @@
+// tst_timer.cpp — the timer's period rules, and ticks whose handler fails.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "toolkit/application.h"
+#include "toolkit/errors.h"
+#include "toolkit/timer.h"
+
+using namespace tk;
+
+class TimerTest : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TApplication> app_;
+
+  // Milliseconds from now until the timer's next tick, bounded by limitMs.
+  static qint64 msToNextTick(TTimer& t, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    bool ticked = false;
+    t.OnTimer = [&] { ticked = true; };
+    while (!ticked && clock.elapsed() < limitMs)
+      QTest::qWait(1);
+    return ticked ? clock.elapsed() : -1;
+  }
+
+private slots:
+  void initTestCase() { app_ = std::make_unique<TApplication>(); }
+
+  void aNewTimerIsStoppedWithTheDefaultInterval() {
+    TTimer t(nullptr);
+    QCOMPARE(t.Interval(), 1000);
+    QVERIFY(!t.Enabled());
+  }
+
+  void enablingStartsAFullPeriod() {
+    TTimer t(nullptr);
+    t.setInterval(150);
+    t.setEnabled(true);
+    const qint64 ms = msToNextTick(t, 2000);
+    QVERIFY(ms >= 145);
+  }
+
+  void aDifferentIntervalOnARunningTimerStartsAFreshPeriod() {
+    TTimer t(nullptr);
+    t.setInterval(400);
+    t.setEnabled(true);
+    QTest::qWait(250);
+    t.setInterval(300);  // without a restart the tick would come in ~150 ms
+    QVERIFY(msToNextTick(t, 3000) >= 290);
+  }
+
+  void writingTheHeldValuesChangesNothing() {
+    TTimer t(nullptr);
+    t.setInterval(400);
+    t.setEnabled(true);
+    QTest::qWait(250);
+    t.setInterval(400);
+    t.setEnabled(true);
+    // A restart would put the tick ~400 ms from now; unchanged it is ~150 ms.
+    const qint64 ms = msToNextTick(t, 3000);
+    QVERIFY(ms >= 0 && ms < 380);
+  }
+
+  void aStoppedTimerDoesNotTick() {
+    TTimer t(nullptr);
+    int ticks = 0;
+    t.OnTimer = [&] { ++ticks; };
+    t.setInterval(20);
+    t.setEnabled(true);
+    t.setEnabled(false);
+    QTest::qWait(80);
+    QCOMPARE(ticks, 0);
+  }
+
+  void aFailingTickShowsOneBoxAtATimeAndKeepsTheTimerRunning() {
+    TTimer t(nullptr);
+    int ticks = 0;
+    QStringList boxes;
+    int nested = 0, maxNested = 0;
+    Application->OnException = [&](const QString& text) {
+      boxes << text;
+      maxNested = std::max(maxNested, ++nested);
+      // Stand-in for the modal error box: the event loop runs while it is open.
+      QEventLoop loop;
+      QTimer::singleShot(200, &loop, &QEventLoop::quit);
+      loop.exec();
+      --nested;
+    };
+    t.OnTimer = [&] {
+      ++ticks;
+      throw Exception(QStringLiteral("broken"));
+    };
+    t.setInterval(10);
+    t.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.size() >= 2, 3000);
+    t.setEnabled(false);
+    Application->OnException = nullptr;
+    QCOMPARE(maxNested, 1);
+    QCOMPARE(ticks, boxes.size());
+    QCOMPARE(boxes.first(), QStringLiteral("broken."));
+  }
+};
+
+QTEST_MAIN(TimerTest)
+#include "tst_timer.moc"
