@@ -1,6 +1,7 @@
 // application.cpp — TApplication: look, forms, event loop, activation record, error box.
 #include "toolkit/application.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <utility>
 
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
@@ -27,6 +29,14 @@ namespace tk {
 TApplication* Application = nullptr;
 
 namespace {
+
+// Picture boxes read as graphics to assistive technology.
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("tk::TImage") && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  return nullptr;
+}
+
 #ifdef Q_OS_UNIX
 int signalPipe[2] = {-1, -1};
 void onSignal(int) {
@@ -56,6 +66,9 @@ TApplication::~TApplication() {
 
 void TApplication::setUpLook() {
   installFontSubstitutes();
+  static bool factoryInstalled = false;
+  if (!std::exchange(factoryInstalled, true))
+    QAccessible::installFactory(accessibleFactory);
   QApplication::setQuitOnLastWindowClosed(false);
   // The classic look: flat grey faces, 3-D edges, pointed slider thumbs.
   if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))

@@ -12,6 +12,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
+#include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/speedbutton.h"
 
@@ -265,6 +266,11 @@ private slots:
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(&main_->text);
     QVERIFY(label);
     QCOMPARE(label->text(QAccessible::Name), QStringLiteral("0"));
+    TImage picture(main_, "picture");
+    QAccessibleInterface* graphic = QAccessible::queryAccessibleInterface(&picture);
+    QVERIFY(graphic);
+    QCOMPARE(graphic->role(), QAccessible::Graphic);
+    QCOMPARE(graphic->text(QAccessible::Name), QStringLiteral("picture"));
   }
 };
 

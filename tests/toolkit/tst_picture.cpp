@@ -1,7 +1,6 @@
 // tst_picture.cpp — picture loading, the fit rule, pixel-exact scaling, and hostile picture files.
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -235,8 +234,6 @@ private slots:
   void hostileFilesFailFastWithAClearError() {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QElapsedTimer clock;
-    clock.start();
     const QString error = loadError(name);
     QVERIFY2(!error.isEmpty(), "the load should fail");
     if (!expected.isEmpty())
@@ -269,6 +266,34 @@ private slots:
     const QImage out = p.Render(QSize(64, 64));
     QCOMPARE(out.size(), QSize(64, 64));
     QVERIFY(!p.Failed());
+  }
+
+  void randomlyDamagedPicturesFailCleanlyOrDraw() {
+    // Deterministic damage to a real picture: every variant either fails
+    // with a JPEG error at load or draws at the asked size; none may crash.
+    const QByteArray good = jpegOf(blocks(48, 40, 8), 75);
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int variant = 0; variant < 400; ++variant) {
+      QByteArray bad = good;
+      const int hits = 1 + int(next() % 6);
+      for (int i = 0; i < hits; ++i)
+        bad[int(next() % quint32(bad.size()))] = char(next() >> 24);
+      if (variant % 5 == 0)
+        bad.truncate(int(next() % quint32(bad.size())));
+      TPicture p;
+      writeFile("damaged.jpg", bad);
+      try {
+        p.LoadFromFile("damaged.jpg");
+      } catch (const EJPEG&) {
+        continue;
+      }
+      const QSize drawn = proportionalSize(p.Size(), QSize(73, 49));
+      if (drawn.isEmpty())
+        continue;
+      const QImage out = p.Render(drawn);
+      QVERIFY(out.isNull() ? p.Failed() : out.size() == drawn);
+    }
   }
 
   void aLargePictureIsDecodedAtTheDrawnSize() {
