@@ -1,9 +1,10 @@
 # add_game(): one place that turns a game's form library into an installable program.
 #
 #   add_game(TARGET mouse LIBRARY mouse_forms SOURCES main.cpp RESOURCES game.qrc
-#            ICON_RC mouse.rc APP_ID io.github.zorvane.Arrowlark)
+#            ICON_RC mouse.rc APP_ID io.github.zorvane.Arrowlark [DESKTOP file])
+# DESKTOP names the desktop entry to install (default packaging/<APP_ID>.desktop).
 function(add_game)
-  cmake_parse_arguments(G "" "TARGET;LIBRARY;APP_ID;ICON_RC" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(G "" "TARGET;LIBRARY;APP_ID;ICON_RC;DESKTOP" "SOURCES;RESOURCES" ${ARGN})
   set(sources ${G_SOURCES} ${G_RESOURCES})
   if(WIN32 AND G_ICON_RC)
     list(APPEND sources ${G_ICON_RC})
@@ -20,7 +21,10 @@ function(add_game)
     BUNDLE DESTINATION .)
   set(pkg ${PROJECT_SOURCE_DIR}/packaging)
   if(UNIX AND NOT APPLE)
-    install(FILES ${pkg}/${G_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    if(NOT G_DESKTOP)
+      set(G_DESKTOP ${pkg}/${G_APP_ID}.desktop)
+    endif()
+    install(FILES ${G_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${pkg}/${G_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
             FILES_MATCHING PATTERN "${G_APP_ID}.png")

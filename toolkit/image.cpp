@@ -107,7 +107,14 @@ void TImage::paintEvent(QPaintEvent*) {
       failureReported_ = true;  // once per loaded picture
       const int code = picture_.FailureCode();
       QTimer::singleShot(0, Application, [code] {
+        // One such box at a time: pictures drawn while it is open (a running
+        // round loads new ones at every tick) would otherwise stack boxes.
+        static bool boxOpen = false;
+        if (boxOpen)
+          return;
+        boxOpen = true;
         guarded([code] { throw EJPEG(code); });
+        boxOpen = false;
       });
     }
     return;

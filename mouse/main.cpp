@@ -1,0 +1,18 @@
+// main.cpp — the program body of Arrowlark: title, icon, the two windows, then the event loop.
+#include <QIcon>
+
+#include "mouse/Unit1.h"
+#include "mouse/unMain.h"
+#include "toolkit/application.h"
+
+int main(int argc, char* argv[]) {
+  Q_INIT_RESOURCE(mouse);
+  tk::TApplication app(argc, argv);
+  using tk::Application;
+  Application->Initialize();
+  Application->setTitle(QStringLiteral("Arrowlark"));
+  Application->setIcon(QIcon(QStringLiteral(":/mouse/mouse.png")));
+  Application->CreateForm(fmMain);
+  Application->CreateForm(sl);
+  return Application->Run();
+}
