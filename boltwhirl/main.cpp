@@ -1,0 +1,19 @@
+// main.cpp — the program body of Болтокрут: title, icon, the two windows, the event loop.
+#include <QIcon>
+
+#include "boltwhirl/unGame.h"
+#include "boltwhirl/unMenu.h"
+#include "toolkit/application.h"
+
+using tk::Application;
+
+int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(boltwhirl);  // the pictures and icon sit in the static window library
+  tk::TApplication app(argc, argv);
+  Application->Initialize();
+  Application->setTitle(QStringLiteral("Болтокрут!"));
+  Application->setIcon(QIcon(QStringLiteral(":/boltwhirl/boltwhirl.png")));
+  Application->CreateForm(fmMenu);
+  Application->CreateForm(fmGame);
+  return Application->Run();
+}

@@ -1,0 +1,150 @@
+// unGame.cpp — the game window: its description, unscrewing, the seconds clock, the win and the return to the menu.
+#include "boltwhirl/unGame.h"
+
+#include "boltwhirl/unMenu.h"
+#include "common/inttext.h"
+#include "common/messagedlg.h"
+#include "common/studio.h"
+#include "toolkit/colors.h"
+
+TfmGame* fmGame = nullptr;
+std::array<bool, 15> boltMarked{};
+bool pickLocked = false;
+
+// The pictures live in this static library; registering them here keeps the
+// linker from dropping them from programs and tests that link it.
+static void registerPictures() { Q_INIT_RESOURCE(boltwhirl); }
+
+namespace {
+
+constexpr const char* kBoltPicture = ":/boltwhirl/bolt.jpg";
+// Transparent is declared, but a JPEG is drawn opaque all the same.
+constexpr unsigned kBolt = tk::AutoSize | tk::Transparent;
+
+const tk::FormDecl kForm{
+    .caption = QStringLiteral("Комп - игра от Zorvane!"),
+    .position = {339, 157},
+    .clientSize = {383, 477},
+    .border = tk::BorderStyle::bsSingle,
+    .borderIcons = tk::biMinimize,  // without biSystemMenu the title bar shows no button
+    .color = tk::clBtnFace,
+    .font = {11, tk::clWindowText},
+};
+
+// Stacking order, bottom first.
+const tk::ControlDecl kControls[] = {
+    {.name = "font", .bounds = {0, 0, 383, 433}, .options = tk::Stretch, .picture = ":/boltwhirl/font.jpg"},
+    {.name = "bolt1", .bounds = {8, 16, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt5", .bounds = {360, 16, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt13", .bounds = {8, 408, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt14", .bounds = {360, 408, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt8", .bounds = {8, 232, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt12", .bounds = {360, 232, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt4", .bounds = {216, 32, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt7", .bounds = {328, 120, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt6", .bounds = {216, 128, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt2", .bounds = {32, 24, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt3", .bounds = {120, 24, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt10", .bounds = {120, 216, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt9", .bounds = {32, 224, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "bolt11", .bounds = {152, 240, 15, 15}, .options = kBolt, .picture = kBoltPicture},
+    {.name = "progress", .bounds = {8, 440, 217, 33}, .color = tk::clBackground, .foreColor = tk::clAqua,
+     .min = 0, .max = 100, .position = 0},
+    {.name = "lbTime", .bounds = {232, 440, 49, 37}, .caption = QStringLiteral("0"), .font = {32, tk::clWindowText},
+     .color = tk::clBtnFace},
+    {.name = "menu", .bounds = {288, 440, 89, 33}, .caption = QStringLiteral("МЕНЮ"), .font = {19, tk::clWindowText},
+     .options = tk::DefaultButton, .tabOrder = 0},
+    {.name = "prog", .interval = 250},
+    {.name = "Time"},  // the timer's default 1000 ms
+    {.name = "win", .interval = 25},
+};
+
+}  // namespace
+
+TfmGame::TfmGame() : tk::TForm("fmGame") {
+  registerPictures();
+  load(kForm, kControls);
+  for (int n = 1; n <= 14; ++n)
+    bolt[n]->OnClick = [this, n] { boltClick(n); };
+  OnMouseWheelDown = [this](tk::TShiftState shift, QPoint pos, bool& handled) {
+    FormMouseWheelDown(shift, pos, handled);
+  };
+  prog.OnTimer = [this] { progTimer(); };
+  Time.OnTimer = [this] { TimeTimer(); };
+  win.OnTimer = [this] { winTimer(); };
+  menu.OnClick = [this] { menuClick(); };
+  OnClose = [this](tk::TCloseAction& action) { FormClose(this, action); };
+}
+
+void TfmGame::boltClick(int n) {
+  if (pickLocked)
+    return;
+  boltMarked[n] = true;
+  progress.setProgress(5);  // a pick restarts the bar, it does not add
+  pickLocked = true;
+}
+
+void TfmGame::FormMouseWheelDown(tk::TShiftState, QPoint, bool&) {
+  bool anyMarked = false;
+  for (int n = 1; n <= 14; ++n)
+    anyMarked = anyMarked || boltMarked[n];
+  if (!anyMarked)
+    return;
+  progress.setProgress(progress.Progress() + 5);  // the bar clamps at 100
+  pickLocked = false;
+}
+
+void TfmGame::progTimer() {
+  if (progress.Progress() != 100)
+    return;
+  for (int n = 1; n <= 14; ++n) {
+    if (boltMarked[n]) {
+      bolt[n]->setVisible(false);
+      boltMarked[n] = false;
+    }
+  }
+  progress.setProgress(0);
+}
+
+void TfmGame::TimeTimer() { lbTime.setCaption(IntToStr(StrToInt(lbTime.Caption()) + 1)); }
+
+void TfmGame::winTimer() {
+  for (int n = 1; n <= 14; ++n)
+    if (!bolt[n]->isHidden())
+      return;
+  // Both stop before the boxes: the time shown is final and no second win is found.
+  Time.setEnabled(false);
+  win.setEnabled(false);
+  const QString seconds = lbTime.Caption();
+  MessageDlg(QStringLiteral("Поздравляем! Вы выйграли! Вы выкрутили все болты за ") + seconds +
+                 QStringLiteral(" секунд!!!"),
+             mtInformation, mbOK);
+  MessageDlg(QStringLiteral("Спасибо, что скачали нашу игру. Заходите ещё на ") + studio::webAddress +
+                 QStringLiteral(" - там всегда что-нибудь новое! И помните: Бодрозвон!"),
+             mtInformation, mbOK);
+  returnToMenu();
+}
+
+void TfmGame::menuClick() { returnToMenu(); }
+
+void TfmGame::FormClose(QObject*, tk::TCloseAction& Action) {
+  // Left to the default, the window would hide while the menu stayed hidden
+  // and the clock ran on.
+  Action = tk::TCloseAction::caNone;
+  returnToMenu();
+}
+
+void TfmGame::returnToMenu() {
+  // Hide, not Close: a close would come back here through FormClose. The
+  // window goes first so the player never sees the reset below.
+  Hide();
+  fmMenu->Show();
+  win.setEnabled(false);
+  Time.setEnabled(false);
+  prog.setEnabled(false);
+  progress.setProgress(0);
+  lbTime.setCaption(QStringLiteral("0"));
+  for (int n = 1; n <= 14; ++n)
+    bolt[n]->setVisible(true);
+  // Marks and the lock stay: a pick still pending carries over into the next game.
+}
