@@ -8,7 +8,9 @@
 #include <optional>
 #include <span>
 
-class QObject;
+#include <QPalette>
+
+class QWidget;
 
 namespace tk {
 
@@ -66,5 +68,9 @@ public:
   virtual ~Declarable() = default;
   virtual void declare(const ControlDecl& decl) = 0;
 };
+
+// What every visible control takes from its row: bounds, own font and its
+// colour (in `textRole`), enabled and visible.
+void declareWidget(QWidget* widget, const ControlDecl& decl, QPalette::ColorRole textRole);
 
 }  // namespace tk

@@ -1,7 +1,6 @@
 // label.cpp — TLabel on QLabel.
 #include "toolkit/label.h"
 
-#include "toolkit/fonts.h"
 
 namespace tk {
 
@@ -34,19 +33,15 @@ void TLabel::setAutoSize(bool on) {
 void TLabel::setTransparent(bool on) { setAutoFillBackground(!on); }
 
 void TLabel::declare(const ControlDecl& d) {
-  setGeometry(d.bounds);
-  if (d.font.height)
-    setFont(windowFont(d.font.height));
-  QPalette pal = palette();
-  if (d.font.color)
-    pal.setColor(QPalette::WindowText, *d.font.color);
-  if (d.color)
+  declareWidget(this, d, QPalette::WindowText);
+  if (d.color) {
+    QPalette pal = palette();
     pal.setColor(QPalette::Window, *d.color);
-  setPalette(pal);
+    setPalette(pal);
+  }
   setTransparent(d.options & tk::Transparent);
   setText(d.caption);
   setAutoSize(d.options & tk::AutoSize);
-  setVisible(!(d.options & tk::Hidden));
 }
 
 }  // namespace tk

@@ -6,7 +6,6 @@
 #include <QPainterPath>
 
 #include "toolkit/application.h"
-#include "toolkit/fonts.h"
 
 namespace tk {
 
@@ -31,18 +30,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TButton::declare(const ControlDecl& d) {
-  setGeometry(d.bounds);
-  if (d.font.height)
-    setFont(windowFont(d.font.height));
-  if (d.font.color) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, *d.font.color);
-    setPalette(pal);
-  }
+  declareWidget(this, d, QPalette::ButtonText);
   setText(d.caption);
   setDefault(d.options & tk::DefaultButton);
-  setEnabled(!(d.options & tk::Disabled));
-  setVisible(!(d.options & tk::Hidden));
 }
 
 TBitBtn::TBitBtn(QWidget* parent, const char* name) : TButton(parent, name) {}

@@ -7,7 +7,6 @@
 
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
-#include "toolkit/fonts.h"
 
 namespace tk {
 
@@ -67,17 +66,8 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
 }
 
 void TSpeedButton::declare(const ControlDecl& d) {
-  setGeometry(d.bounds);
-  if (d.font.height)
-    setFont(windowFont(d.font.height));
-  if (d.font.color) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::ButtonText, *d.font.color);
-    setPalette(pal);
-  }
+  declareWidget(this, d, QPalette::ButtonText);
   setText(d.caption);
-  setEnabled(!(d.options & tk::Disabled));
-  setVisible(!(d.options & tk::Hidden));
 }
 
 }  // namespace tk
