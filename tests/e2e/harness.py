@@ -1,0 +1,580 @@
+"""End-to-end harness: a private X display with a window manager and accessibility bus, one game process, real input."""
+
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1024, 768
+POLL = 0.03  # seconds between polls of any condition
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(cond, message):
+    if not cond:
+        raise Failure(message)
+
+
+def wait_until(what, probe, timeout, interval=POLL):
+    """Polls probe() until it returns something truthy; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Failure:
+            raise
+        except Exception as e:  # a window or accessible vanishing under us: try again
+            last_error = e
+        if time.monotonic() > deadline:
+            extra = f" (last error: {last_error!r})" if last_error else ""
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}{extra}")
+        time.sleep(interval)
+
+
+def holds(probe, duration, interval=POLL):
+    """True when probe() stays truthy for the whole duration (a bounded observation)."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not probe():
+            return False
+        time.sleep(interval)
+    return bool(probe())
+
+
+class Shot:
+    """One grab of a screen rectangle: 32-bit pixels as the X server keeps them, read as (r, g, b)."""
+
+    def __init__(self, x, y, width, height, data, stride, offsets):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.data, self.stride, (self.ro, self.go, self.bo) = data, stride, offsets
+
+    def pixel(self, x, y):
+        """The pixel at screen position (x, y)."""
+        i = (y - self.y) * self.stride + (x - self.x) * 4
+        d = self.data
+        return d[i + self.ro], d[i + self.go], d[i + self.bo]
+
+    def region(self, x, y, w, h):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                yield self.pixel(xx, yy)
+
+    def mean_luminance(self, x, y, w, h):
+        total = 0.0
+        for r, g, b in self.region(x, y, w, h):
+            total += 0.299 * r + 0.587 * g + 0.114 * b
+        return total / (w * h)
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class _Grabber:
+    """XGetImage through libX11: a few milliseconds a grab, where import takes a fifth of a second."""
+
+    ALL_PLANES, Z_PIXMAP = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF), 2
+
+    def __init__(self, display):
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11 = x11
+        self.dpy = x11.XOpenDisplay(display.encode())
+        check(self.dpy, f"cannot open display {display}")
+        self.root = x11.XDefaultRootWindow(self.dpy)
+
+    def grab(self, x, y, w, h):
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, self.ALL_PLANES, self.Z_PIXMAP)
+        check(bool(img), "XGetImage failed")
+        try:
+            im = img.contents
+            check(im.bits_per_pixel == 32 and im.byte_order == 0, "expected 32-bit little-endian pixels")
+            data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            offsets = tuple({0xFF0000: 2, 0xFF00: 1, 0xFF: 0}[m] for m in (im.red_mask, im.green_mask, im.blue_mask))
+            return Shot(x, y, w, h, data, im.bytes_per_line, offsets)
+        finally:
+            self.x11.XDestroyImage(img)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+class Window:
+    """A top-level X client window and what xwininfo and the window manager say of it."""
+
+    def __init__(self, session, wid):
+        self.session, self.wid = session, wid
+
+    def geometry(self):
+        """(client x, client y, client width, client height, outer x, outer y) on the screen."""
+        out = self.session.run(["xwininfo", "-id", str(self.wid)])
+        def field(name):
+            m = re.search(r"^\s*" + re.escape(name) + r":\s*(-?\d+)", out, re.M)
+            check(m, f"xwininfo gave no {name} for window {self.wid}")
+            return int(m.group(1))
+        x, y = field("Absolute upper-left X"), field("Absolute upper-left Y")
+        w, h = field("Width"), field("Height")
+        ext = self.session.run(["xprop", "-id", str(self.wid), "_NET_FRAME_EXTENTS"])
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
+        left, top = (int(m.group(1)), int(m.group(3))) if m else (0, 0)
+        return x, y, w, h, x - left, y - top
+
+    def client_origin(self):
+        x, y, _, _, _, _ = self.geometry()
+        return x, y
+
+    def name(self):
+        return self.session.run(["xdotool", "getwindowname", str(self.wid)]).rstrip("\n")
+
+    def is_viewable(self):
+        out = self.session.run(["xwininfo", "-id", str(self.wid)], check=False)
+        return "IsViewable" in out
+
+
+class Box:
+    """A message or error box as the accessibility bus shows it."""
+
+    def __init__(self, title, text, ok, role):
+        self.title, self.text, self.ok, self.role = title, text, ok, role
+
+    def __repr__(self):
+        return f"Box({self.title!r}, {self.text!r})"
+
+
+class Session:
+    """Xvfb + openbox + private session and accessibility buses; starts one game and tears all down."""
+
+    def __init__(self, name, artifacts):
+        self.name = name
+        self.artifact_dir = os.path.join(artifacts, name)
+        self.procs = []  # (label, Popen) of everything started, stopped in reverse
+        self.game = None
+        self.env = None
+        self.tmp = None
+        self._atspi = None
+        self._grabber = None
+        self.dbus_pid = None
+
+    # --- life cycle -------------------------------------------------------
+
+    def __enter__(self):
+        shutil.rmtree(self.artifact_dir, ignore_errors=True)
+        self.tmp = tempfile.mkdtemp(prefix="e2e-")
+        try:
+            self._start_display()
+            self._start_buses()
+            self._start_wm()
+        except BaseException:
+            self._teardown()
+            raise
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None:
+            self.keep_artifacts()
+        self._teardown()
+        return False
+
+    def keep_artifacts(self):
+        try:
+            os.makedirs(self.artifact_dir, exist_ok=True)
+            try:
+                self.save_screen(os.path.join(self.artifact_dir, "screen.png"))
+            except Exception as e:
+                print(f"  (no screenshot: {e})")
+            log = os.path.join(self.tmp, "game.log")
+            if os.path.exists(log):
+                shutil.copy(log, os.path.join(self.artifact_dir, "game.log"))
+            print(f"  artifacts kept in {self.artifact_dir}")
+        except Exception as e:
+            print(f"  could not keep artifacts: {e}")
+
+    def _spawn(self, label, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, start_new_session=True, **kw)
+        self.procs.append((label, p))
+        return p
+
+    def _start_display(self):
+        rd, wr = os.pipe()
+        base = dict(os.environ)
+        for var in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                    "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
+            base.pop(var, None)
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        for sub in ("config", "cache", "data"):
+            os.mkdir(os.path.join(self.tmp, sub))
+        base.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
+                    XDG_CACHE_HOME=os.path.join(self.tmp, "cache"), XDG_DATA_HOME=os.path.join(self.tmp, "data"),
+                    LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env = base
+        # -displayfd lets the server pick a free display and tell us which.
+        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wr), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(wr,),
+                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"))
+        os.close(wr)
+        buf = b""
+        deadline = time.monotonic() + 20
+        while not buf.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            check(left > 0, "Xvfb did not report its display in 20 s")
+            ready, _, _ = select.select([rd], [], [], left)
+            if ready:
+                chunk = os.read(rd, 64)
+                check(chunk, "Xvfb exited before reporting its display")
+                buf += chunk
+        os.close(rd)
+        self.env["DISPLAY"] = ":" + buf.decode().strip()
+
+    def _start_buses(self):
+        out = self.run(["dbus-launch", "--sh-syntax"], timeout=20)
+        addr = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']*)'", out)
+        pid = re.search(r"DBUS_SESSION_BUS_PID=(\d+)", out)
+        check(addr and pid, f"dbus-launch gave no bus: {out!r}")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = addr.group(1)
+        self.dbus_pid = int(pid.group(1))
+        self._spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "atspi.log"), "wb"))
+
+        def bus_ready():
+            r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True, timeout=10)
+            return r.returncode == 0 and "unix:" in r.stdout
+        wait_until("the accessibility bus", bus_ready, 20, interval=0.1)
+        # pyatspi reads the bus addresses from the environment when it is first imported.
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+
+    def _start_wm(self):
+        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                    stderr=open(os.path.join(self.tmp, "openbox.log"), "wb"))
+
+        def managing():
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            return "window id" in out
+        wait_until("openbox to manage the screen", managing, 20, interval=0.05)
+
+    def _teardown(self):
+        if self._grabber is not None:
+            self._grabber.close()
+            self._grabber = None
+        for label, p in reversed(self.procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except (ProcessLookupError, PermissionError):
+                    pass
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    print(f"  {label} (pid {p.pid}) did not stop")
+        if self.dbus_pid:
+            try:
+                os.kill(self.dbus_pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- commands -----------------------------------------------------------
+
+    def run(self, argv, check=True, timeout=15):
+        r = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({r.returncode}): {r.stderr.decode(errors='replace')}")
+        return r.stdout.decode("utf-8", errors="replace")
+
+    # --- the game process ---------------------------------------------------
+
+    def start_game(self, binary, cwd):
+        env = dict(self.env)
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        log = open(os.path.join(self.tmp, "game.log"), "wb")
+        p = subprocess.Popen([binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, start_new_session=True)
+        self.procs.append(("game", p))
+        self.game = p
+        return p
+
+    def game_running(self):
+        return self.game is not None and self.game.poll() is None
+
+    def wait_process_exit(self, timeout=10):
+        try:
+            return self.game.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game did not end within {timeout} s")
+
+    def assert_alive(self):
+        check(self.game_running(), f"the game ended unexpectedly (exit status {self.game.poll()})")
+
+    # --- windows --------------------------------------------------------------
+
+    def windows(self, title):
+        """Viewable top-level windows whose title is exactly title."""
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=self.env,
+                           capture_output=True, text=True, timeout=15)
+        found = []
+        for line in r.stdout.split():
+            w = Window(self, int(line))
+            try:
+                if w.name() == title:
+                    found.append(w)
+            except Failure:
+                pass  # gone meanwhile
+        return found
+
+    def wait_window(self, title, timeout=15):
+        self.assert_alive()
+        return wait_until(f"window {title!r}", lambda: (self.windows(title) or [None])[0], timeout)
+
+    def wait_no_window(self, title, timeout=10):
+        wait_until(f"window {title!r} to go", lambda: not self.windows(title), timeout)
+
+    def active_window_name(self):
+        r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=self.env,
+                           capture_output=True, text=True, timeout=15)
+        return r.stdout.rstrip("\n") if r.returncode == 0 else None
+
+    def wait_active(self, title, timeout=10):
+        wait_until(f"{title!r} to be the active window", lambda: self.active_window_name() == title, timeout)
+
+    # --- input ------------------------------------------------------------------
+
+    # The server handles XTEST events in order, so a move needs no --sync before a click
+    # (and --sync can hang when the pointer barely moves).
+    def move(self, x, y):
+        self.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def click(self, x, y, button=1):
+        # mousedown/mouseup: "click" sleeps 100 ms after each click.
+        self.run(["xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup", str(button)])
+
+    def click_in(self, window, x, y, button=1):
+        ox, oy = window.client_origin()
+        self.click(ox + x, oy + y, button)
+
+    def key(self, name):
+        self.run(["xdotool", "key", name])
+
+    def key_hold(self, name, seconds):
+        """Holds a key down; the server's auto-repeat sends further presses meanwhile."""
+        self.run(["xdotool", "keydown", name])
+        try:
+            time.sleep(seconds)  # the length of the hold is the input itself
+        finally:
+            self.run(["xdotool", "keyup", name])
+
+    def wheel(self, down=True, notches=1):
+        """One press and release of button 5 (towards the player) or 4 per notch."""
+        self.run(["xdotool", "click", "--repeat", str(notches), "--delay", "15", "5" if down else "4"])
+
+    # --- pixels -----------------------------------------------------------------
+
+    def screenshot(self, x=0, y=0, w=SCREEN_W, h=SCREEN_H):
+        """Grabs a rectangle of the screen (all of it by default)."""
+        if self._grabber is None:
+            self._grabber = _Grabber(self.env["DISPLAY"])
+        return self._grabber.grab(x, y, w, h)
+
+    def save_screen(self, path):
+        self.run(["import", "-window", "root", path], timeout=30)
+
+    # --- accessibility ---------------------------------------------------------
+
+    @property
+    def atspi(self):
+        if self._atspi is None:
+            import pyatspi  # only now: it takes the private buses from the environment
+            self._atspi = pyatspi
+        return self._atspi
+
+    def app(self):
+        """The game's accessible application, found by its process id."""
+        # Registrations and removals arrive as bus signals; without a main loop they wait until pumped.
+        from gi.repository import GLib
+        ctx = GLib.MainContext.default()
+        for _ in range(1000):
+            if not ctx.iteration(False):
+                break
+        desktop = self.atspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            try:
+                if a is not None and a.get_process_id() == self.game.pid:
+                    a.clear_cache()
+                    return a
+            except Exception:
+                continue
+        return None
+
+    def _showing(self, acc):
+        return acc.getState().contains(self.atspi.STATE_SHOWING)
+
+    def top_levels(self):
+        """(role name, name, accessible) of the game's top-level windows that are shown."""
+        if not self.game_running():
+            return []
+        app = self.app()
+        if app is None:  # not registered yet, or just gone: callers poll
+            raise LookupError("the game is not on the accessibility bus")
+        result = []
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and self._showing(w):
+                result.append((w.getRoleName(), w.name, w))
+        return result
+
+    def descendants(self, acc, depth=0):
+        if depth > 12:
+            return
+        for i in range(acc.childCount):
+            c = acc.getChildAtIndex(i)
+            if c is None:
+                continue
+            yield c
+            yield from self.descendants(c, depth + 1)
+
+    def find_top(self, name):
+        for role, n, w in self.top_levels():
+            if n == name and role not in ("dialog", "alert"):
+                return w
+        return None
+
+    def labels(self, window_name):
+        """Names of the labels in the shown top-level window window_name, or None when it is not shown."""
+        w = self.find_top(window_name)
+        if w is None:
+            return None
+        return [c.name for c in self.descendants(w) if c.getRoleName() == "label"]
+
+    def label(self, window_name):
+        """The text of the single label of a window (the score, the seconds)."""
+        names = self.labels(window_name)
+        if names is None:  # pollers try again; others fail on it
+            raise LookupError(f"window {window_name!r} is not shown on the accessibility bus")
+        check(len(names) == 1, f"window {window_name!r} should hold one label, has {names!r}")
+        return names[0]
+
+    def buttons(self, window_name):
+        """{caption: enabled} of the push buttons of a shown top-level window."""
+        w = self.find_top(window_name)
+        check(w is not None, f"window {window_name!r} is not shown on the accessibility bus")
+        result = {}
+        for c in self.descendants(w):
+            if c.getRoleName() == "push button":
+                result[c.name] = c.getState().contains(self.atspi.STATE_SENSITIVE)
+        return result
+
+    def button_center(self, acc):
+        comp = acc.queryComponent()
+        x, y, w, h = comp.getExtents(self.atspi.DESKTOP_COORDS)
+        check(w > 0 and h > 0, f"button {acc.name!r} has no extents")
+        return x + w // 2, y + h // 2
+
+    def boxes(self):
+        """The shown message and error boxes, in the order the bus lists them."""
+        found = []
+        for role, name, w in self.top_levels():
+            if role not in ("dialog", "alert"):
+                continue
+            texts, ok = [], None
+            for c in self.descendants(w):
+                r = c.getRoleName()
+                if r == "label" and c.name:
+                    texts.append(c.name)
+                elif r == "push button" and c.name == "OK":
+                    ok = c
+            # The icon label carries the box's kind as its name; the message is the longest label.
+            text = max(texts, key=len) if texts else ""
+            found.append(Box(name, text, ok, role))
+        return found
+
+    def wait_box(self, timeout=10):
+        """Waits for exactly one box to be shown and returns it."""
+        def one():
+            self.assert_alive()
+            b = self.boxes()
+            check(len(b) <= 1, f"more than one box open at once: {b!r}")
+            return b[0] if b and b[0].ok is not None else None
+        return wait_until("a message box", one, timeout)
+
+    def press_ok(self, box, timeout=10):
+        """Clicks the box's OK button and waits until its X window is gone. The window tells this box from
+        the next one, which may open at once with the same caption and text."""
+        before = {w.wid for w in self.windows(box.title)}
+        check(before, f"box {box.title!r} has no window")
+        x, y = self.button_center(box.ok)
+        self.click(x, y)
+        wait_until(f"the window of box {box.text[:40]!r} to go",
+                   lambda: not self.game_running() or not before & {w.wid for w in self.windows(box.title)},
+                   timeout)
+
+    def box_icon(self, box):
+        """The standard icon of a shown box, told by its colours: "information" (blue), "warning" (yellow),
+        "error" (red), or None."""
+        wins = self.windows(box.title)
+        if len(wins) != 1:
+            return None
+        x, y, w, h, _, _ = wins[0].geometry()
+        shot = self.screenshot(x, y, min(70, w), h)
+        red = blue = yellow = 0
+        for r, g, b in shot.region(x, y, min(70, w), h):
+            red += r > 180 and g < 90 and b < 90
+            blue += b > 150 and r < 100 and g < 150
+            yellow += r > 200 and g > 170 and b < 80
+        if red >= 150 and not yellow:
+            return "error"
+        if yellow >= 200 and not red:
+            return "warning"
+        if blue >= 40 and not red and not yellow:
+            return "information"
+        return None
+
+    def expect_box(self, title, icon, text=None, pattern=None, timeout=10):
+        """Waits for one box; checks its caption, text (exact, or a regular expression) and icon."""
+        box = self.wait_box(timeout)
+        check(box.title == title, f"box titled {box.title!r}, expected {title!r}: {box!r}")
+        if text is not None:
+            check(box.text == text, f"box text {box.text!r}, expected {text!r}")
+        if pattern is not None:
+            check(re.fullmatch(pattern, box.text), f"box text {box.text!r} does not match {pattern!r}")
+        wait_until(f"the {icon} icon in box {title!r}", lambda: self.box_icon(box) == icon, 3)
+        return box
+
+    def wait_exit_without_box(self, timeout=10):
+        """Waits for the game to end, failing if any box opens meanwhile."""
+        deadline = time.monotonic() + timeout
+        while self.game_running():
+            check(time.monotonic() < deadline, f"the game did not end within {timeout} s")
+            try:
+                opened = self.boxes()
+            except LookupError:
+                opened = []  # leaving the bus while ending
+            check(not opened, f"a box opened while the game was ending: {opened!r}")
+            time.sleep(POLL)
+        check(self.game.returncode == 0, f"the game ended with status {self.game.returncode}")
