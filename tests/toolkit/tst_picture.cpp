@@ -135,6 +135,27 @@ private slots:
     }
   }
 
+  void aBoxOnAnyScreenDensityShowsOnlySourceColours() {
+    // Run again with QT_SCALE_FACTOR=2 by CTest: a high-density screen must
+    // also get repeated pixels, not a smoothed enlargement.
+    const QByteArray bytes = jpegOf(blocks(16, 16, 8));
+    writeFile("dense.jpg", bytes);
+    TImage box(nullptr);
+    box.setGeometry(0, 0, 53, 37);
+    box.setStretch(true);
+    box.LoadFromFile("dense.jpg");
+    const QImage shot = box.grab().toImage();
+    QCOMPARE(shot.size(), QSize(53, 37) * box.devicePixelRatioF());
+    const QImage decoded = jpeg::decode(bytes, QSize(16, 16));
+    QSet<QRgb> source;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        source.insert(decoded.pixel(x, y) | 0xff000000u);
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        QVERIFY2(source.contains(shot.pixel(x, y) | 0xff000000u), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+  }
+
   void theExtensionPicksTheDecoderWhateverItsCase() {
     writeFile("upper.JPG", jpegOf(blocks(8, 8, 8)));
     writeFile("mixed.JpEg", jpegOf(blocks(8, 8, 8)));
