@@ -35,6 +35,21 @@ QSize proportionalSize(QSize picture, QSize box) {
   return {dw, dh};
 }
 
+namespace {
+
+// One such box at a time: pictures drawn while it is open (a running round
+// loads new ones at every tick) would otherwise stack boxes.
+void reportDrawFailure(int code) {
+  static bool boxOpen = false;
+  if (boxOpen || !Application)
+    return;
+  boxOpen = true;
+  Application->ShowException(EJPEG(code).message());
+  boxOpen = false;
+}
+
+}  // namespace
+
 TImage::TImage(QWidget* parent, const char* name) : QWidget(parent) {
   if (name) {
     setObjectName(QString::fromLatin1(name));
@@ -106,16 +121,8 @@ void TImage::paintEvent(QPaintEvent*) {
     if (picture_.Failed() && !failureReported_) {
       failureReported_ = true;  // once per loaded picture
       const int code = picture_.FailureCode();
-      QTimer::singleShot(0, Application, [code] {
-        // One such box at a time: pictures drawn while it is open (a running
-        // round loads new ones at every tick) would otherwise stack boxes.
-        static bool boxOpen = false;
-        if (boxOpen)
-          return;
-        boxOpen = true;
-        guarded([code] { throw EJPEG(code); });
-        boxOpen = false;
-      });
+      // Painting cannot open a modal box; report once the paint is over.
+      QTimer::singleShot(0, Application, [code] { reportDrawFailure(code); });
     }
     return;
   }

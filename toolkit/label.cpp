@@ -13,7 +13,6 @@ TLabel::TLabel(QWidget* parent, const char* name) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
   setMargin(0);
   setIndent(0);
-  setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 void TLabel::setCaption(const QString& text) {

@@ -118,19 +118,20 @@ void TPicture::LoadFromFile(const QString& fileName) {
   if (!isJpegName(fileName))
     throw Exception(QStringLiteral("Unknown picture file extension (.%1)")
                         .arg(QFileInfo(fileName).suffix()));
-  auto data = std::make_shared<Data>();
-  data->bytes = ReadFileBytes(fileName, jpeg::kMaxFileBytes);
-  data->size = jpeg::readHeader(data->bytes).size;
-  data_ = std::move(data);
+  adopt(ReadFileBytes(fileName, jpeg::kMaxFileBytes));
 }
 
 void TPicture::LoadFromResource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFOpenError(cannotOpenMessage(path, file.errorString()));
+  adopt(file.readAll());
+}
+
+void TPicture::adopt(QByteArray bytes) {
   auto data = std::make_shared<Data>();
-  data->bytes = file.readAll();
-  data->size = jpeg::readHeader(data->bytes).size;
+  data->size = jpeg::readHeader(bytes).size;  // throws before anything changes
+  data->bytes = std::move(bytes);
   data_ = std::move(data);
 }
 

@@ -32,6 +32,9 @@ public:
   static QByteArray ReadFileBytes(const QString& fileName, qint64 limit);
 
 private:
+  // Checks the header and takes the bytes; throws EJPEG and keeps the old picture.
+  void adopt(QByteArray bytes);
+
   struct Data;
   std::shared_ptr<Data> data_;
 };

@@ -1,10 +1,6 @@
 // trackbar.cpp — TTrackBar on QSlider.
 #include "toolkit/trackbar.h"
 
-#include <QStyle>
-#include <QStyleFactory>
-#include <QWheelEvent>
-
 namespace tk {
 
 TTrackBar::TTrackBar(QWidget* parent, const char* name) : QSlider(Qt::Horizontal, parent) {
@@ -17,8 +13,6 @@ TTrackBar::TTrackBar(QWidget* parent, const char* name) : QSlider(Qt::Horizontal
   setPageStep(2);
   setTracking(true);
 }
-
-void TTrackBar::wheelEvent(QWheelEvent* event) { QSlider::wheelEvent(event); }
 
 void TTrackBar::declare(const ControlDecl& d) {
   setGeometry(d.bounds);

@@ -16,9 +16,6 @@ public:
   int Max() const { return maximum(); }
 
   void declare(const ControlDecl& decl) override;
-
-protected:
-  void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace tk

@@ -76,7 +76,7 @@ private:
   QElapsedTimer opened_;
 };
 
-// Runs `action`, answering every box it opens; gives up after `timeoutMs`.
+// Runs `action`, answering every box it opens, and returns what they said.
 inline QList<SeenBox> answerBoxes(const std::function<void()>& action, int keepOpenMs = 0) {
   ModalAnswerer answerer(keepOpenMs);
   action();
