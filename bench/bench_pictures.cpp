@@ -1,4 +1,6 @@
 // bench_pictures.cpp — prints the cost of a round tick's picture loads, large and hostile files, and peak memory.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,6 @@
 // main.cpp — the program body of Болтокрут: title, icon, the two windows, the event loop.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QIcon>
 
 #include "boltwhirl/unGame.h"

@@ -1,4 +1,6 @@
 // unGame.cpp — the game window: its description, unscrewing, the seconds clock, the win and the return to the menu.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "boltwhirl/unGame.h"
 
 #include "boltwhirl/unMenu.h"

@@ -1,4 +1,6 @@
 // unGame.h — TfmGame, the game window of Болтокрут: the case panel with fourteen bolts, the bar, the clock and МЕНЮ.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,6 @@
 // unMenu.cpp — the menu window: its description, a new game, help, and the farewell on every way out.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "boltwhirl/unMenu.h"
 
 #include "boltwhirl/unGame.h"

@@ -1,4 +1,6 @@
 // unMenu.h — TfmMenu, the menu window of Болтокрут and the program's main window.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QObject>
 

@@ -1,4 +1,6 @@
 # add_game(): one place that turns a game's form library into an installable program.
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
 #
 #   add_game(TARGET mouse LIBRARY mouse_forms SOURCES main.cpp RESOURCES game.qrc
 #            ICON_RC mouse.rc APP_ID io.github.zorvane.Arrowlark [DESKTOP file])

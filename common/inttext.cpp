@@ -1,4 +1,6 @@
 // inttext.cpp — integer text conversions.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/inttext.h"
 
 #include "toolkit/errors.h"

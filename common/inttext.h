@@ -1,4 +1,6 @@
 // inttext.h — integers as decimal text and back.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
 

@@ -1,4 +1,6 @@
 // messagedlg.cpp — the message box layout and its modal run.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/messagedlg.h"
 
 #include <QApplication>

@@ -1,4 +1,6 @@
 // messagedlg.h — MessageDlg: the information and warning boxes both games talk through.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,6 @@
 // studio.h — the studio's texts shown by both games.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
 

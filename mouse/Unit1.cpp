@@ -1,4 +1,6 @@
 // Unit1.cpp — the difficulty window's description and its OK button.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mouse/Unit1.h"
 
 #include "mouse/unMain.h"

@@ -1,4 +1,6 @@
 // Unit1.h — Tsl, the difficulty window: a five-position slider and OK, which sets the tick interval.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "toolkit/form.h"
 #include "toolkit/label.h"

@@ -1,4 +1,6 @@
 // unMain.cpp — the main window's description, its buttons, and the round engine: ticks and arrow keys.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mouse/unMain.h"
 
 #include <limits>

@@ -1,4 +1,6 @@
 // unMain.h — TfmMain, the main window of Arrowlark: the photograph, the arrows, the score and the rounds.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "toolkit/form.h"
 #include "toolkit/image.h"

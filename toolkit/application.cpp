@@ -1,4 +1,6 @@
 // application.cpp — TApplication: look, forms, event loop, activation record, error box.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
 #include <QAccessibleWidget>

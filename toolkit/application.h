@@ -1,4 +1,6 @@
 // application.h — TApplication: title, icon, forms, event loop, activation record and the handler boundary.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QIcon>
 #include <QObject>

@@ -1,4 +1,6 @@
 // colors.h — the classic system and named colours the window descriptions use.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QColor>
 

@@ -1,4 +1,6 @@
 // declare.cpp — the part of a control's row that every visible control shares.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/declare.h"
 
 #include <QWidget>

@@ -1,4 +1,6 @@
 // declare.h — window descriptions as data: a form's settings and a table of its controls.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QColor>
 #include <QPoint>

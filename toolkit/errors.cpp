@@ -1,4 +1,6 @@
 // errors.cpp — failure types and the error-box text rules.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/errors.h"
 
 namespace tk {

@@ -1,4 +1,6 @@
 // errors.h — the failures the toolkit raises into a handler, and the text rule of the error box.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
 #include <exception>

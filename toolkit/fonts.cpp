@@ -1,4 +1,6 @@
 // fonts.cpp — font mapping for the designed window font.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/fonts.h"
 
 #include <QStringList>

@@ -1,4 +1,6 @@
 // fonts.h — maps the designed window font onto an installed sans-serif that covers Cyrillic.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QFont>
 

@@ -1,4 +1,6 @@
 // form.cpp — TForm: window flags, declared layout, activation, close and input events.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/form.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,6 @@
 // form.h — TForm: a top-level window loaded from its description, with the window events games handle.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QPoint>
 #include <QPointer>

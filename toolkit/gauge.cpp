@@ -1,4 +1,6 @@
 // gauge.cpp — TGauge painting and value rules.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/gauge.h"
 
 #include <QPainter>

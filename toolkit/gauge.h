@@ -1,4 +1,6 @@
 // gauge.h — TGauge: a horizontal bar with a black frame, a white background and a coloured fill.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QColor>
 #include <QProgressBar>

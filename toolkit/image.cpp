@@ -1,4 +1,6 @@
 // image.cpp — picture box painting without smoothing, and click handling.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/image.h"
 
 #include <QMouseEvent>

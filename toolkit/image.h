@@ -1,4 +1,6 @@
 // image.h — TImage: a picture box drawn at its own size, stretched, or fitted keeping proportions.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,7 @@
-// jpeg.cpp — libjpeg-turbo glue. libjpeg reports fatal errors by longjmp, so
-// the code between setjmp and the last libjpeg call holds no C++ object with a
+// jpeg.cpp — libjpeg-turbo glue.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libjpeg reports fatal errors by longjmp, so the code between setjmp and the last libjpeg call holds no C++ object with a
 // destructor that could be skipped.
 #include "toolkit/jpeg.h"
 

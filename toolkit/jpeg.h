@@ -1,4 +1,6 @@
 // jpeg.h — JPEG header checks and size-bounded, scaled decoding on libjpeg-turbo.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArray>
 #include <QImage>

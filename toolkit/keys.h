@@ -1,4 +1,6 @@
 // keys.h — virtual-key codes and the modifier set handed to key handlers.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QFlags>
 #include <cstdint>

@@ -1,4 +1,6 @@
 // label.cpp — TLabel on QLabel.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/label.h"
 
 

@@ -1,4 +1,6 @@
 // label.h — TLabel: one line of text, left-aligned and vertically centred, clipped at its edges.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QLabel>
 

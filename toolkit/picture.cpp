@@ -1,4 +1,6 @@
 // picture.cpp — bounded file reading, header checks and lazy decoding.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/picture.h"
 
 #include <QDir>

@@ -1,4 +1,6 @@
 // picture.h — TPicture: a JPEG held as its file bytes, checked at load, decoded at first draw.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArray>
 #include <QImage>

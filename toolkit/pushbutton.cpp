@@ -1,4 +1,6 @@
 // pushbutton.cpp — push buttons: focus, default-button look, keyboard presses.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/pushbutton.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,6 @@
 // pushbutton.h — TButton and TBitBtn: push buttons that take the focus, with Enter and Space.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QPushButton>
 #include <functional>

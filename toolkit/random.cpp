@@ -1,4 +1,6 @@
 // random.cpp — seeding and drawing from the linear congruential generator.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/random.h"
 
 #include <chrono>

@@ -1,4 +1,6 @@
 // random.h — the run-time library's pseudo-random generator: a 32-bit linear congruential sequence.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 // speedbutton.cpp — flat speed button painting and mouse-only clicks.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/speedbutton.h"
 
 #include <QEnterEvent>

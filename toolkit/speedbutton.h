@@ -1,4 +1,6 @@
 // speedbutton.h — TSpeedButton (flat): a caption over whatever lies beneath, an edge only on hover.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QAbstractButton>
 #include <functional>

@@ -1,4 +1,6 @@
 // timer.cpp — TTimer on a precise QTimer.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/timer.h"
 
 #include "toolkit/application.h"

@@ -1,4 +1,6 @@
 // timer.h — TTimer: an enable-and-interval clock whose ticks run inside the handler boundary.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,6 @@
 // trackbar.cpp — TTrackBar on QSlider.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/trackbar.h"
 
 namespace tk {

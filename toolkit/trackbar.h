@@ -1,4 +1,6 @@
 // trackbar.h — TTrackBar: a horizontal slider with ticks below and a thumb pointing down.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QSlider>
 

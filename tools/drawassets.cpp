@@ -1,4 +1,6 @@
 // Entry point of drawassets: paints every built-in picture and icon and writes them into the repository.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawassets.h"
 
 #include <QDir>

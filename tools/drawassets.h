@@ -1,4 +1,6 @@
 // Shared declarations of the asset drawing tool: helpers, file writers and picture painters.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

@@ -1,4 +1,6 @@
 // Painters for the "mouse" game: desk photo, arrow tiles and the 16x16 program icon.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawassets.h"
 
 #include <QLinearGradient>

@@ -1,4 +1,6 @@
 // boltfixture.h — shared helpers of the Болтокрут tests: a fresh program per case, real input, the player's texts.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
 #include <QTest>

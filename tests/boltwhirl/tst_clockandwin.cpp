@@ -1,4 +1,6 @@
 // tst_clockandwin.cpp — the seconds clock, the win and its two boxes, the return to the menu and what carries over.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
 #include "boltfixture.h"

@@ -1,4 +1,6 @@
 // tst_gauge.cpp — the progress bar the game fills: clamping, when it redraws, and how it looks.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QTest>
 #include <climits>

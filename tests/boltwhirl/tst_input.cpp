@@ -1,4 +1,6 @@
 // tst_input.cpp — how the wheel and the keyboard reach the game window: notches, partial turns, and МЕНЮ's focus.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
 #include "boltfixture.h"

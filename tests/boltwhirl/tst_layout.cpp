@@ -1,4 +1,6 @@
 // tst_layout.cpp — the two windows as the program starts them: frames, places, controls and their settings.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
 #include "boltfixture.h"

@@ -1,4 +1,6 @@
 // tst_menuandexit.cpp — the menu's actions: a new game, the two help boxes, and one farewell on every way out.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
 #include "boltfixture.h"

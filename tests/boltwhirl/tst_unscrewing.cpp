@@ -1,4 +1,6 @@
 // tst_unscrewing.cpp — picking bolts with the mouse, filling the bar with the wheel, and the tick that hides them.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
 #include "boltfixture.h"

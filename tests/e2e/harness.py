@@ -1,4 +1,6 @@
 """End-to-end harness: a private X display with a window manager and accessibility bus, one game process, real input."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 import ctypes
 import os

@@ -1,4 +1,6 @@
 """Runs end-to-end scenarios of one game, each in its own private X session: run.py GAME [SCENARIO...] --bin PATH."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 import argparse
 import importlib

@@ -1,4 +1,6 @@
 """End-to-end scenarios of Болтокрут (`boltwhirl`): menu, help, a whole game to the win, МЕНЮ and a carried-over pick, Выход."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 import re
 import time

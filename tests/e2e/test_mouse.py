@@ -1,4 +1,6 @@
 """End-to-end scenarios of Arrowlark (`mouse`): start, rounds, scoring, difficulty, help, farewell, a missing arrow file."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 import os
 import re

@@ -1,4 +1,6 @@
 // fixture.h — what Arrowlark's tests share: fresh windows, a working folder of arrow files, recorded error boxes.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,6 @@
 // tst_difficulty.cpp — Arrowlark's difficulty window, and the score reset on every return from it.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <memory>
 

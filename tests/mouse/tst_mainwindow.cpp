@@ -1,4 +1,6 @@
 // tst_mainwindow.cpp — Arrowlark's main window: its layout at start, the round buttons, help and farewell.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <QTimer>
 #include <memory>

@@ -1,4 +1,6 @@
 // tst_rounds.cpp — Arrowlark's round engine: ticks, arrow keys, the win, and arrow files that fail to load.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>

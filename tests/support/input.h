@@ -1,4 +1,6 @@
 // input.h — input that behaves as the window system delivers it (spontaneous events propagate).
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
 #include <QWheelEvent>

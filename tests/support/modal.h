@@ -1,4 +1,6 @@
 // modal.h — answers the modal boxes a test opens: records each box's caption and text, then presses OK.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,6 @@
 // demo.cpp — a small window of toolkit controls with an information box over it, for looking at by eye.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTimer>
 
 #include "common/messagedlg.h"

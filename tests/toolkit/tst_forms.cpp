@@ -1,4 +1,6 @@
 // tst_forms.cpp — forms and controls: declared layout, activation record, close, keys, wheel, buttons, handler boundary.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,4 +1,6 @@
 // tst_messagedlg.cpp — the message box: captions, metrics-driven layout, wrapping, keys.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>

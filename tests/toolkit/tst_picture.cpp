@@ -1,4 +1,6 @@
 // tst_picture.cpp — picture loading, the fit rule, pixel-exact scaling, and hostile picture files.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

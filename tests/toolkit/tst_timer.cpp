@@ -1,4 +1,6 @@
 // tst_timer.cpp — the timer's period rules, and ticks whose handler fails.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
