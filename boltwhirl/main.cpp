@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   Q_INIT_RESOURCE(boltwhirl);  // the pictures and icon sit in the static window library
   tk::TApplication app(argc, argv);
   Application->Initialize();
+  Application->setDesktopId(QStringLiteral(GAME_APP_ID));
   Application->setTitle(QStringLiteral("Болтокрут!"));
   Application->setIcon(QIcon(QStringLiteral(":/boltwhirl/boltwhirl.png")));
   Application->CreateForm(fmMenu);

@@ -2,33 +2,58 @@
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-#   add_game(TARGET mouse LIBRARY mouse_forms SOURCES main.cpp RESOURCES game.qrc
-#            ICON_RC mouse.rc APP_ID io.github.zorvane.Arrowlark [DESKTOP file])
+#   add_game(TARGET mouse PACKAGE arrowlark LIBRARY mouse_forms SOURCES main.cpp
+#            ICON_RC mouse.rc APP_ID net.zorvane.arrowlark [DESKTOP file])
+# PACKAGE names the install component, which is also the Debian package.
+# APP_ID is the desktop identity: desktop entry, metainfo, icon, WM_CLASS, Wayland app id.
 # DESKTOP names the desktop entry to install (default packaging/<APP_ID>.desktop).
 function(add_game)
-  cmake_parse_arguments(G "" "TARGET;LIBRARY;APP_ID;ICON_RC;DESKTOP" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(G "" "TARGET;PACKAGE;LIBRARY;APP_ID;ICON_RC;DESKTOP" "SOURCES;RESOURCES" ${ARGN})
   set(sources ${G_SOURCES} ${G_RESOURCES})
   if(WIN32 AND G_ICON_RC)
     list(APPEND sources ${G_ICON_RC})
   endif()
   add_executable(${G_TARGET} ${sources})
   target_link_libraries(${G_TARGET} PRIVATE ${G_LIBRARY})
+  target_compile_definitions(${G_TARGET} PRIVATE GAME_APP_ID="${G_APP_ID}")
+  set_property(GLOBAL APPEND PROPERTY GAMES_IDENTITIES "${G_TARGET}:${G_PACKAGE}:${G_APP_ID}")
   set_target_properties(${G_TARGET} PROPERTIES
     WIN32_EXECUTABLE ON
     MACOSX_BUNDLE ON
     MACOSX_BUNDLE_GUI_IDENTIFIER ${G_APP_ID}
     MACOSX_BUNDLE_BUNDLE_NAME ${G_TARGET})
   install(TARGETS ${G_TARGET}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    BUNDLE DESTINATION .)
+    RUNTIME DESTINATION ${GAMES_INSTALL_BINDIR} COMPONENT ${G_PACKAGE}
+    BUNDLE DESTINATION . COMPONENT ${G_PACKAGE})
   set(pkg ${PROJECT_SOURCE_DIR}/packaging)
   if(UNIX AND NOT APPLE)
     if(NOT G_DESKTOP)
       set(G_DESKTOP ${pkg}/${G_APP_ID}.desktop)
     endif()
-    install(FILES ${G_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${pkg}/${G_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${G_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${G_PACKAGE})
+    install(FILES ${pkg}/${G_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            COMPONENT ${G_PACKAGE})
     install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
-            FILES_MATCHING PATTERN "${G_APP_ID}.png")
+            COMPONENT ${G_PACKAGE} FILES_MATCHING PATTERN "${G_APP_ID}.png")
+
+    # Man page, compressed the way Debian ships them (no name or time stamp in the gzip header).
+    set(man ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}.6.gz)
+    add_custom_command(OUTPUT ${man}
+      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gz ${pkg}/man/${G_TARGET}.6 ${man}
+      DEPENDS ${pkg}/man/${G_TARGET}.6 VERBATIM)
+    add_custom_target(${G_TARGET}_man ALL DEPENDS ${man})
+    install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT ${G_PACKAGE})
+
+    # The package's own documents: machine-readable copyright and the changelog.
+    set(GAME_PACKAGE ${G_PACKAGE})
+    set(GAME_VERSION ${PROJECT_VERSION})
+    configure_file(${pkg}/debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+    set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    add_custom_command(OUTPUT ${changelog}
+      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gz ${CMAKE_CURRENT_BINARY_DIR}/changelog ${changelog}
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog VERBATIM)
+    add_custom_target(${G_TARGET}_changelog ALL DEPENDS ${changelog})
+    install(FILES ${pkg}/debian/copyright ${changelog}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${G_PACKAGE} COMPONENT ${G_PACKAGE})
   endif()
 endfunction()

@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
   tk::TApplication app(argc, argv);
   using tk::Application;
   Application->Initialize();
+  Application->setDesktopId(QStringLiteral(GAME_APP_ID));
   Application->setTitle(QStringLiteral("Arrowlark"));
   Application->setIcon(QIcon(QStringLiteral(":/mouse/mouse.png")));
   Application->CreateForm(fmMain);

@@ -111,7 +111,13 @@ void TApplication::watchSignals() {
 void TApplication::setTitle(const QString& title) {
   title_ = title;
   QApplication::setApplicationDisplayName(QString());
-  QApplication::setApplicationName(title);
+}
+
+void TApplication::setDesktopId(const QString& id) {
+  // WM_CLASS on X11 takes its class from the application name, the Wayland
+  // app id from the desktop file name: both name the desktop entry.
+  QApplication::setApplicationName(id);
+  QGuiApplication::setDesktopFileName(id);
 }
 
 void TApplication::setIcon(const QIcon& icon) {

@@ -31,6 +31,9 @@ public:
 
   QString Title() const { return title_; }
   void setTitle(const QString& title);
+  // The program's desktop identity (reverse-DNS, the desktop entry's name);
+  // set it before the first window is created.
+  void setDesktopId(const QString& id);
   void setIcon(const QIcon& icon);
   QIcon Icon() const { return icon_; }
 

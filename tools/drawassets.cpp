@@ -268,9 +268,9 @@ int main(int argc, char **argv)
     for (int n : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("packaging/icons/hicolor/%1x%1/apps").arg(n);
         root.mkpath(dir);
-        png(dir + "/io.github.zorvane.Arrowlark.png",
+        png(dir + "/net.zorvane.arrowlark.png",
             mouseIconImg.scaled(n, n));
-        png(dir + "/io.github.zorvane.Boltwhirl.png",
+        png(dir + "/net.zorvane.boltwhirl.png",
             screwIconImg.scaled(n, n));
     }
 

@@ -151,6 +151,11 @@ class Window:
     def name(self):
         return self.session.run(["xdotool", "getwindowname", str(self.wid)]).rstrip("\n")
 
+    def wm_class(self):
+        """(instance, class) of WM_CLASS; the class names the game's desktop entry."""
+        out = self.session.run(["xprop", "-id", str(self.wid), "WM_CLASS"])
+        return tuple(re.findall(r'"([^"]*)"', out))
+
     def is_viewable(self):
         out = self.session.run(["xwininfo", "-id", str(self.wid)], check=False)
         return "IsViewable" in out

@@ -153,6 +153,7 @@ def menuHelpExit(s, binary):
     cx, cy, cw, ch, ox, oy = g.menu.geometry()
     check((ox, oy) == (300, 184), f"menu's outer top-left at {(ox, oy)}, expected (300, 184)")
     check((cw, ch) == (401, 44), f"menu's client area {cw}x{ch}, expected 401x44")
+    check(g.menu.wm_class() == ("boltwhirl", "net.zorvane.boltwhirl"), f"WM_CLASS {g.menu.wm_class()}")
     check(s.buttons(MENU) == {c: True for c in MENU_BUTTONS}, f"menu buttons {s.buttons(MENU)}")
     check(not s.windows(GAME), "the game window is shown at start")
 

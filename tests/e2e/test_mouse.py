@@ -149,6 +149,7 @@ def startHelpClose(s, binary):
     cx, cy, cw, ch, ox, oy = g.win.geometry()
     check((ox, oy) == (387, 235), f"main window's outer top-left at {(ox, oy)}, expected (387, 235)")
     check((cw, ch) == (404, 394), f"main window's client area {cw}x{ch}, expected 404x394")
+    check(g.win.wm_class() == ("mouse", "net.zorvane.arrowlark"), f"WM_CLASS {g.win.wm_class()}")
     check(g.buttons_enabled() == {"СТАРТ": True, "СТОП": False, "ПОМОЩЬ": True, "СЛОЖНОСТЬ": True},
           f"buttons at start: {g.buttons_enabled()}")
     check(g.score_text() == "", f"score label at start {g.score_text()!r}, expected empty")
