@@ -169,6 +169,8 @@ class Box:
 class Session:
     """Xvfb + openbox + private session and accessibility buses; starts one game and tears all down."""
 
+    platform = "xcb"  # the game's Qt platform plugin
+
     def __init__(self, name, artifacts):
         self.name = name
         self.artifact_dir = os.path.join(artifacts, name)
@@ -268,7 +270,11 @@ class Session:
             return r.returncode == 0 and "unix:" in r.stdout
         wait_until("the accessibility bus", bus_ready, 20, interval=0.1)
         # pyatspi reads the bus addresses from the environment when it is first imported.
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        for var in ("DISPLAY", "WAYLAND_DISPLAY"):
+            if var in self.env:
+                os.environ[var] = self.env[var]
+            else:
+                os.environ.pop(var, None)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
@@ -321,7 +327,7 @@ class Session:
 
     def start_game(self, binary, cwd):
         env = dict(self.env)
-        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        env.update(QT_QPA_PLATFORM=self.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen([binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
                              stdin=subprocess.DEVNULL, start_new_session=True)
