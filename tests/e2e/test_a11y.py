@@ -116,8 +116,11 @@ def boltwhirlScreenReader(s, binary):
     game.wait_bar(5)
     wait_until("the bar to read 5", lambda: s.find(w, "progress bar").queryValue().currentValue == 5, 3)
     s.do_action(s.find(w, "push button", "Болт 3"))
+    showing = s.listen("object:state-changed:showing")
     s.wheel(down=True, notches=19)
     game.wait_state(gone={7}, bar=0)
+    wait_until("a screen reader to be told bolt 7 is gone",
+               lambda: (s.pump(), [n for n, _ in showing] == ["Болт 7"])[1], 3)
     left = wait_until("bolt 7 to leave the tree",
                       lambda: (lambda b: b if "Болт 7" not in b else None)(
                           [n for r, n, _ in children(s, s.find_top(bw.GAME)) if n.startswith("Болт ")]), 3)
