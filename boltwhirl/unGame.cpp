@@ -7,6 +7,7 @@
 #include "common/inttext.h"
 #include "common/messagedlg.h"
 #include "common/studio.h"
+#include "toolkit/accessible.h"
 #include "toolkit/colors.h"
 
 TfmGame* fmGame = nullptr;
@@ -61,11 +62,33 @@ const tk::ControlDecl kControls[] = {
     {.name = "win", .interval = 25},
 };
 
+// What a screen reader calls the controls without a caption. A bolt's Press is its click; МЕНЮ reads its caption.
+const tk::AccessibleDecl kAccessible[] = {
+    {"font", {}, tk::Decoration},
+    {"bolt1", QStringLiteral("Болт 1"), tk::Pressable},
+    {"bolt2", QStringLiteral("Болт 2"), tk::Pressable},
+    {"bolt3", QStringLiteral("Болт 3"), tk::Pressable},
+    {"bolt4", QStringLiteral("Болт 4"), tk::Pressable},
+    {"bolt5", QStringLiteral("Болт 5"), tk::Pressable},
+    {"bolt6", QStringLiteral("Болт 6"), tk::Pressable},
+    {"bolt7", QStringLiteral("Болт 7"), tk::Pressable},
+    {"bolt8", QStringLiteral("Болт 8"), tk::Pressable},
+    {"bolt9", QStringLiteral("Болт 9"), tk::Pressable},
+    {"bolt10", QStringLiteral("Болт 10"), tk::Pressable},
+    {"bolt11", QStringLiteral("Болт 11"), tk::Pressable},
+    {"bolt12", QStringLiteral("Болт 12"), tk::Pressable},
+    {"bolt13", QStringLiteral("Болт 13"), tk::Pressable},
+    {"bolt14", QStringLiteral("Болт 14"), tk::Pressable},
+    {"progress", QStringLiteral("Прогресс")},
+    {"lbTime", QStringLiteral("Секунды")},
+};
+
 }  // namespace
 
 TfmGame::TfmGame() : tk::TForm("fmGame") {
   registerPictures();
   load(kForm, kControls);
+  tk::declareAccessible(this, kAccessible);
   for (int n = 1; n <= 14; ++n)
     bolt[n]->OnClick = [this, n] { boltClick(n); };
   OnMouseWheelDown = [this](tk::TShiftState shift, QPoint pos, bool& handled) {

@@ -4,6 +4,7 @@
 #include "mouse/Unit1.h"
 
 #include "mouse/unMain.h"
+#include "toolkit/accessible.h"
 #include "toolkit/colors.h"
 
 Tsl* sl = nullptr;
@@ -31,6 +32,13 @@ const tk::ControlDecl kControls[] = {
      .tabOrder = 1},
 };
 
+// The slider reads with its two ends as labels; the title label and OK read their captions.
+const tk::AccessibleDecl kAccessible[] = {
+    {"slo", QStringLiteral("Сложность")},
+    {"Label2", {}, tk::LabelFor, "slo"},
+    {"Label3", {}, tk::LabelFor, "slo"},
+};
+
 // Tick interval of the main window's timer for each slider position, easy to hard.
 const int kIntervals[] = {2000, 1500, 1000, 500, 100};
 
@@ -38,6 +46,7 @@ const int kIntervals[] = {2000, 1500, 1000, 500, 100};
 
 Tsl::Tsl() : tk::TForm("sl") {
   load(kForm, kControls);
+  tk::declareAccessible(this, kAccessible);
   BitBtn1.setKind(tk::TBitBtnKind::bkOK);
   setDefaultButton(&BitBtn1);
   BitBtn1.OnClick = [this] { BitBtn1Click(); };

@@ -9,6 +9,7 @@
 #include "common/messagedlg.h"
 #include "common/studio.h"
 #include "mouse/Unit1.h"
+#include "toolkit/accessible.h"
 #include "toolkit/colors.h"
 #include "toolkit/random.h"
 
@@ -47,6 +48,19 @@ const tk::ControlDecl kControls[] = {
     {.name = "Tim", .interval = 500},
 };
 
+// What a screen reader calls the controls without a caption; the buttons read their captions.
+const tk::AccessibleDecl kAccessible[] = {
+    {"fon", {}, tk::Decoration},
+    {"up", QStringLiteral("Стрелка вверх")},
+    {"left", QStringLiteral("Стрелка влево")},
+    {"down", QStringLiteral("Стрелка вниз")},
+    {"righ", QStringLiteral("Стрелка вправо")},
+    {"imgMouse", QStringLiteral("Нажатая стрелка")},
+    {"scores", QStringLiteral("Очки")},
+};
+// Said of the arrow box that shows its highlighted picture.
+const QString kLit = QStringLiteral("выделена");
+
 // The arrow picture files, opened by bare name from the working directory;
 // indexed by direction, which is also the order a tick loads the boxes in.
 struct Arrow {
@@ -77,6 +91,7 @@ TfmMain::TfmMain() : tk::TForm("fmMain") {
   // The pictures live in a static library; make sure its resources are registered.
   Q_INIT_RESOURCE(mouse);
   load(kForm, kControls);
+  tk::declareAccessible(this, kAccessible);
   Tim.OnTimer = [this] { TimTimer(); };
   OnKeyDown = [this](tk::Word& key, tk::TShiftState shift) { FormKeyDown(key, shift); };
   OnActivate = [this] { FormActivate(); };
@@ -91,8 +106,13 @@ void TfmMain::TimTimer() {
   tk::Randomize();
   direction = tk::Random(4);
   tk::TImage* const boxes[4] = {&up, &left, &down, &righ};
-  for (int d = 0; d < 4; ++d)
+  for (int d = 0; d < 4; ++d) {
     boxes[d]->LoadFromFile(QString::fromLatin1(d == direction ? kArrows[d].highlighted : kArrows[d].plain));
+    // Only once the box shows its new picture: a failed load leaves both as they were.
+    // The lit box is announced at every tick, the same arrow again included.
+    tk::setAccessibleDescription(boxes[d], d == direction ? kLit : QString(),
+                                 d == direction ? tk::Announce::Always : tk::Announce::IfChanged);
+  }
   scores.setCaption(IntToStr(score));
   if (score < 100)
     return;

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "toolkit/accessible.h"
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
@@ -31,13 +32,6 @@ namespace tk {
 TApplication* Application = nullptr;
 
 namespace {
-
-// Picture boxes read as graphics to assistive technology.
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("tk::TImage") && object->isWidgetType())
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-  return nullptr;
-}
 
 #ifdef Q_OS_UNIX
 int signalPipe[2] = {-1, -1};

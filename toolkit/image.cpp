@@ -53,10 +53,8 @@ void reportDrawFailure(int code) {
 }  // namespace
 
 TImage::TImage(QWidget* parent, const char* name) : QWidget(parent) {
-  if (name) {
+  if (name)
     setObjectName(QString::fromLatin1(name));
-    setAccessibleName(objectName());
-  }
   setFocusPolicy(Qt::NoFocus);
 }
 
@@ -146,7 +144,12 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
     pressed_ = false;
   event->accept();
-  if (click && OnClick)
+  if (click)
+    Click();
+}
+
+void TImage::Click() {
+  if (OnClick)
     guarded(OnClick);
 }
 

@@ -36,6 +36,8 @@ public:
   QRect DrawnRect() const;
 
   std::function<void()> OnClick;
+  // Runs OnClick inside the handler boundary: a mouse click and a screen reader's Press both come here.
+  void Click();
 
   void declare(const ControlDecl& decl) override;
 

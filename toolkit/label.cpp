@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/label.h"
 
+#include <QAccessible>
 
 namespace tk {
 
@@ -20,7 +21,11 @@ TLabel::TLabel(QWidget* parent, const char* name) : QLabel(parent) {
 void TLabel::setCaption(const QString& text) {
   if (text == this->text())
     return;
+  const QString before = this->text();
   setText(text);
+  // A screen reader following the label hears the new text.
+  QAccessibleTextUpdateEvent event(this, 0, before, text);
+  QAccessible::updateAccessibility(&event);
   if (autoSize_)
     adjustSize();
 }

@@ -22,7 +22,8 @@ void TTrackBar::declare(const ControlDecl& d) {
   setValue(d.position);
   setTickPosition((d.options & tk::TicksBelow) ? QSlider::TicksBelow : QSlider::NoTicks);
   setVisible(!(d.options & tk::Hidden));
-  setAccessibleName(d.caption.isEmpty() ? objectName() : d.caption);
+  if (!d.caption.isEmpty())
+    setAccessibleName(d.caption);
 }
 
 }  // namespace tk

@@ -174,6 +174,8 @@ class Box:
 class Session:
     """Xvfb + openbox + private session and accessibility buses; starts one game and tears all down."""
 
+    platform = "xcb"  # the game's Qt platform plugin
+
     def __init__(self, name, artifacts):
         self.name = name
         self.artifact_dir = os.path.join(artifacts, name)
@@ -184,6 +186,7 @@ class Session:
         self._atspi = None
         self._grabber = None
         self.dbus_pid = None
+        self._listeners = []
 
     # --- life cycle -------------------------------------------------------
 
@@ -272,7 +275,11 @@ class Session:
             return r.returncode == 0 and "unix:" in r.stdout
         wait_until("the accessibility bus", bus_ready, 20, interval=0.1)
         # pyatspi reads the bus addresses from the environment when it is first imported.
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        for var in ("DISPLAY", "WAYLAND_DISPLAY"):
+            if var in self.env:
+                os.environ[var] = self.env[var]
+            else:
+                os.environ.pop(var, None)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
@@ -286,6 +293,12 @@ class Session:
         wait_until("openbox to manage the screen", managing, 20, interval=0.05)
 
     def _teardown(self):
+        for record, event_type in self._listeners:
+            try:
+                self.atspi.Registry.deregisterEventListener(record, event_type)
+            except Exception:
+                pass
+        self._listeners = []
         if self._grabber is not None:
             self._grabber.close()
             self._grabber = None
@@ -319,7 +332,7 @@ class Session:
 
     def start_game(self, binary, cwd):
         env = dict(self.env)
-        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        env.update(QT_QPA_PLATFORM=self.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen([binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
                              stdin=subprocess.DEVNULL, start_new_session=True)
@@ -466,6 +479,86 @@ class Session:
             yield c
             yield from self.descendants(c, depth + 1)
 
+    def text_of(self, acc):
+        """What the accessible reads as text: its Text interface when it has one, else its name."""
+        try:
+            t = acc.queryText()
+            return t.getText(0, t.characterCount)
+        except NotImplementedError:
+            return acc.name
+
+    def dump(self, acc, indent=0):
+        """A screen reader's view of acc and all below it: one line per accessible with its role, name,
+        description, text or value, states that matter, actions and label relations."""
+        a = self.atspi
+        role, name, desc = acc.getRoleName(), acc.name, acc.description
+        parts = [f"{'  ' * indent}[{role}] {name!r}"]
+        if desc:
+            parts.append(f"desc={desc!r}")
+        if "Text" in acc.get_interfaces():
+            parts.append(f"text={self.text_of(acc)!r}")
+        if "Value" in acc.get_interfaces():
+            v = acc.queryValue()
+            parts.append(f"value={v.currentValue:g} ({v.minimumValue:g}..{v.maximumValue:g})")
+        st = acc.getState()
+        flags = [n for n, s in (("showing", a.STATE_SHOWING), ("sensitive", a.STATE_SENSITIVE),
+                                ("focused", a.STATE_FOCUSED), ("checked", a.STATE_CHECKED)) if st.contains(s)]
+        parts.append("{" + ",".join(flags) + "}")
+        try:
+            act = acc.queryAction()
+            names = [act.getName(i) for i in range(act.nActions)]
+            if names:
+                parts.append("actions=" + ",".join(names))
+        except NotImplementedError:
+            pass
+        for rel in acc.getRelationSet():
+            if rel.getRelationType() in (a.RELATION_LABELLED_BY, a.RELATION_LABEL_FOR):
+                kind = "labelled-by" if rel.getRelationType() == a.RELATION_LABELLED_BY else "label-for"
+                targets = [rel.getTarget(i).name for i in range(rel.getNTargets())]
+                parts.append(f"{kind}={targets!r}")
+        lines = [" ".join(parts)]
+        for i in range(acc.childCount):
+            c = acc.getChildAtIndex(i)
+            if c is not None:
+                lines.extend(self.dump(c, indent + 1))
+        return lines
+
+    def find(self, acc, role, name=None):
+        """The first accessible below acc with this role name (and name), or None."""
+        for c in self.descendants(acc):
+            if c.getRoleName() == role and (name is None or c.name == name):
+                return c
+        return None
+
+    def do_action(self, acc, action="Press"):
+        """Runs an accessible's action by name, as a screen reader does for its user."""
+        act = acc.queryAction()
+        names = [act.getName(i) for i in range(act.nActions)]
+        check(action in names, f"{acc.name!r} has no {action} action, only {names!r}")
+        check(act.doAction(names.index(action)), f"{action} on {acc.name!r} was refused")
+
+    def pump(self):
+        """Delivers what the buses have sent meanwhile (events, registrations) to this process."""
+        from gi.repository import GLib
+        ctx = GLib.MainContext.default()
+        for _ in range(1000):
+            if not ctx.iteration(False):
+                break
+
+    def listen(self, event_type):
+        """Records events of event_type (e.g. "object:property-change:accessible-description") from now on, as
+        (source name, source description) pairs in the returned list, which fills as the bus is pumped."""
+        got = []
+
+        def record(event):
+            try:
+                got.append((event.source.name, event.source.description))
+            except Exception:
+                got.append((None, None))
+        self.atspi.Registry.registerEventListener(record, event_type)
+        self._listeners.append((record, event_type))
+        return got
+
     def find_top(self, name):
         for role, n, w in self.top_levels():
             if n == name and role not in ("dialog", "alert"):
@@ -473,11 +566,11 @@ class Session:
         return None
 
     def labels(self, window_name):
-        """Names of the labels in the shown top-level window window_name, or None when it is not shown."""
+        """Texts of the labels in the shown top-level window window_name, or None when it is not shown."""
         w = self.find_top(window_name)
         if w is None:
             return None
-        return [c.name for c in self.descendants(w) if c.getRoleName() == "label"]
+        return [self.text_of(c) for c in self.descendants(w) if c.getRoleName() == "label"]
 
     def label(self, window_name):
         """The text of the single label of a window (the score, the seconds)."""

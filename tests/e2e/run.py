@@ -21,10 +21,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session  # noqa: E402
 
+SKIP = 77  # CTest's SKIP_RETURN_CODE: the suite cannot run on this machine
+
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("game", choices=["mouse", "boltwhirl"])
+    ap.add_argument("game", choices=["mouse", "boltwhirl", "a11y", "wayland"], help="the suite: test_GAME.py")
     ap.add_argument("scenarios", nargs="*", help="scenario names (all of the game when none)")
     ap.add_argument("--bin", required=True, help="the game's executable")
     ap.add_argument("--artifacts", default=os.path.join(os.getcwd(), "artifacts"),
@@ -32,6 +34,11 @@ def main():
     args = ap.parse_args()
 
     module = importlib.import_module("test_" + args.game)
+    skipped = getattr(module, "SKIPPED", lambda: None)()
+    if skipped:
+        print(f"SKIP {args.game}: {skipped}")
+        return SKIP
+    session_class = getattr(module, "SESSION", Session)
     names = args.scenarios or list(module.SCENARIOS)
     binary = os.path.abspath(args.bin)
     if len(names) > 1:
@@ -47,7 +54,7 @@ def main():
         t0 = time.monotonic()
         print(f"---- {args.game}.{name}", flush=True)
         try:
-            with Session(f"{args.game}_{name}", args.artifacts) as session:
+            with session_class(f"{args.game}_{name}", args.artifacts) as session:
                 fn(session, binary)
             passed += 1
             print(f"PASS {args.game}.{name} ({time.monotonic() - t0:.1f} s)", flush=True)

@@ -272,7 +272,7 @@ private slots:
     QAccessibleInterface* graphic = QAccessible::queryAccessibleInterface(&picture);
     QVERIFY(graphic);
     QCOMPARE(graphic->role(), QAccessible::Graphic);
-    QCOMPARE(graphic->text(QAccessible::Name), QStringLiteral("picture"));
+    QCOMPARE(graphic->text(QAccessible::Name), QString());  // never its object name
   }
 };
 

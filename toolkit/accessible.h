@@ -1,0 +1,43 @@
+// accessible.h — how windows and controls read to assistive technology: names, roles, actions, what it skips.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QString>
+#include <span>
+
+class QAccessibleInterface;
+class QObject;
+class QWidget;
+
+namespace tk {
+
+class TImage;
+
+// Interfaces for the toolkit's classes; TApplication installs it once.
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);
+
+// What a control is to a screen reader, beyond what its class says.
+enum AccessibleKind : unsigned {
+  Named = 0,
+  Decoration = 1,  // a picture that only decorates: left out of the tree
+  Pressable = 2,   // a picture box that acts on a click: a button whose Press is that click
+  LabelFor = 3,    // a label of the control named in `target` (a labelled-by relation)
+};
+
+// One row per control whose caption does not say what it is, or that needs more than a name.
+struct AccessibleDecl {
+  const char* control;       // the control's object name
+  QString name = {};         // what a screen reader calls it; empty keeps the class's own
+  AccessibleKind kind = Named;
+  const char* target = nullptr;  // LabelFor: the labelled control's object name
+};
+
+// Applies the rows to the controls of form; a row naming no control is a programming error.
+void declareAccessible(QWidget* form, std::span<const AccessibleDecl> rows);
+
+// Sets what a screen reader adds after a picture box's name and tells listening screen readers.
+// IfChanged tells them only of a change; Always tells them even of the same text again.
+enum class Announce { IfChanged, Always };
+void setAccessibleDescription(TImage* image, const QString& description, Announce announce);
+
+}  // namespace tk
