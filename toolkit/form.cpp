@@ -186,7 +186,11 @@ void TForm::wheelEvent(QWheelEvent* e) {
   e->accept();
   // One event per 120 units; partial turns wait in the sum, and turns the
   // other way count against it.
-  wheelAccumulator_ += e->angleDelta().y();
+  // Qt on X11 turns a vertical notch with Alt held into a horizontal one;
+  // the modifier keys must not matter, so take it from whichever axis has it.
+  const QPoint delta = e->angleDelta();
+  const bool swapped = (e->modifiers() & Qt::AltModifier) && delta.y() == 0;
+  wheelAccumulator_ += swapped ? delta.x() : delta.y();
   const TShiftState shift = shiftState(e->modifiers());
   const QPoint pos = e->globalPosition().toPoint();
   while (std::abs(wheelAccumulator_) >= 120) {

@@ -12,13 +12,18 @@ namespace testing {
 // Turns the wheel over `target` by `delta` units (negative: towards the
 // player). Marked spontaneous, so a control that ignores it passes it on to
 // its parents as a real turn would be.
-inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
+// `angle` gives both axes as the window system reports them (Qt on X11 moves
+// a vertical turn to the horizontal axis while Alt is held).
+inline void turnWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers, QPoint local = QPoint(-1, -1)) {
   if (local == QPoint(-1, -1))
     local = target->rect().center();
-  QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), angle, Qt::NoButton, modifiers,
+                Qt::NoScrollPhase, false);
   QSpontaneKeyEvent::setSpontaneous(&e);
   qApp->notify(target, &e);
+}
+inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
+  turnWheel(target, QPoint(0, delta), Qt::NoModifier, local);
 }
 
 }  // namespace testing

@@ -260,6 +260,31 @@ private slots:
     QCOMPARE(main_->wheelUps, ups);
   }
 
+  // Qt on X11 reports a vertical notch on the horizontal axis while Alt is held.
+  void aNotchCountsWhateverModifierIsHeld_data() {
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("ups");
+    QTest::newRow("Alt, down") << QPoint(-120, 0) << int(Qt::AltModifier) << 1 << 0;
+    QTest::newRow("Alt, up") << QPoint(120, 0) << int(Qt::AltModifier) << 0 << 1;
+    QTest::newRow("Alt, left on the vertical axis") << QPoint(0, -120) << int(Qt::AltModifier) << 1 << 0;
+    QTest::newRow("Ctrl") << QPoint(0, -120) << int(Qt::ControlModifier) << 1 << 0;
+    QTest::newRow("Shift") << QPoint(0, -120) << int(Qt::ShiftModifier) << 1 << 0;
+    QTest::newRow("Ctrl+Alt+Shift") << QPoint(-120, 0) << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
+                                    << 1 << 0;
+    QTest::newRow("a tilt without Alt is no notch") << QPoint(-120, 0) << int(Qt::NoModifier) << 0 << 0;
+  }
+  void aNotchCountsWhateverModifierIsHeld() {
+    QFETCH(QPoint, angle);
+    QFETCH(int, modifiers);
+    QFETCH(int, downs);
+    QFETCH(int, ups);
+    testing::turnWheel(&main_->text, angle, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(main_->wheelDowns, downs);
+    QCOMPARE(main_->wheelUps, ups);
+  }
+
   void controlsTellAssistiveTechnologyWhatTheyAre() {
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&main_->go);
     QVERIFY(button);
