@@ -80,6 +80,8 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* paren
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBtn, int) {
+  if (tk::Application && tk::Application->Terminated())
+    return mrOk;  // the program is ending: nobody is asked anything more
   QPointer<QWidget> before = QApplication::activeWindow();
   TMessageForm box(text, type);
   // Esc cancels and Enter accepts; either way the handler goes on.

@@ -47,11 +47,20 @@ public:
   int Run();
   // Posts a quit request; the loop ends when it takes it. No close handlers run.
   void Terminate();
+  // Once the program is ending, no box opens and no window is shown any more.
   bool Terminated() const { return terminated_; }
 
-  // A close request for the program as a whole (session end, SIGTERM):
-  // becomes a close of the main form.
+  // A close request for the program as a whole from the window system (a
+  // taskbar's close): becomes a close of the main form.
   void CloseRequested();
+
+  // SIGTERM, SIGINT and SIGHUP end the program at once: every event loop,
+  // the modal boxes' included, ends; no close handler runs and no box opens.
+  // The program then ends by that signal. Called by the program's own
+  // application object; tests call it to watch signals too.
+  void WatchSignals();
+  void EndBySignal(int sig);
+  int EndedBySignal() const { return endedBy_; }
 
   // Opens the error box for a failure that ended a handler.
   void ShowException(const QString& message);
@@ -71,7 +80,6 @@ public:
 private:
   void adopt(TForm* form, std::function<void()> clearRef);
   void setUpLook();
-  void watchSignals();
 
   std::unique_ptr<QApplication> ownedApp_;
   QString title_;
@@ -80,6 +88,7 @@ private:
   QPointer<TForm> record_;
   std::vector<std::pair<QPointer<TForm>, std::function<void()>>> forms_;
   bool terminated_ = false;
+  int endedBy_ = 0;
 };
 
 extern TApplication* Application;

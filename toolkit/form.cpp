@@ -89,6 +89,8 @@ void TForm::load(const FormDecl& form, std::span<const ControlDecl> controls) {
 }
 
 void TForm::Show() {
+  if (Application && Application->Terminated())
+    return;  // a handler unwinding after the end shows nothing more
   if (!shownOnce_) {
     shownOnce_ = true;
     move(designedPos_);

@@ -89,6 +89,11 @@ private slots:
     Application->OnException = nullptr;
     Application->DestroyForms();
     QVERIFY(!main_ && !other_);
+    if (app_->Terminated()) {  // an ended program shows nothing more: start a fresh one
+      QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+      app_.reset();
+      app_ = std::make_unique<TApplication>();
+    }
   }
 
   void theDescriptionSetsWindowAndControls() {
