@@ -50,8 +50,9 @@ public:
   // Once the program is ending, no box opens and no window is shown any more.
   bool Terminated() const { return terminated_; }
 
-  // A close request for the program as a whole from the window system (a
-  // taskbar's close): becomes a close of the main form.
+  // A close request for the program as a whole (a taskbar's close, or the
+  // window system's close of the window shown while the main form is
+  // hidden): becomes a close of the main form, even while it is hidden.
   void CloseRequested();
 
   // SIGTERM, SIGINT and SIGHUP end the program at once: every event loop,

@@ -118,6 +118,14 @@ void TForm::closeEvent(QCloseEvent* e) {
   if (closing_)
     return;  // a second close while the handler's box is open
   const bool isMain = Application && Application->MainForm() == this;
+  // While the main window is hidden, the window shown in its place carries
+  // the program's taskbar entry; the window system's close of it (Alt+F4, a
+  // taskbar's close) is a close of the whole program.
+  if (!isMain && e->spontaneous() && Application && Application->MainForm() &&
+      !Application->MainForm()->isVisible()) {
+    Application->CloseRequested();
+    return;
+  }
   TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
   closing_ = true;
   if (OnClose)

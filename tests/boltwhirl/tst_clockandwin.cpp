@@ -121,13 +121,7 @@ private slots:
     QVERIFY(fmGame->win.Enabled() && fmGame->Time.Enabled() && fmGame->prog.Enabled());
   }
 
-  void leavingAGameWithoutWinningReturnsAtOnceWithoutABox_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("МЕНЮ clicked") << "click";
-    QTest::newRow("game window closed") << "close";
-  }
-  void leavingAGameWithoutWinningReturnsAtOnceWithoutABox() {
-    QFETCH(QString, how);
+  void leavingAGameByMenuReturnsAtOnceWithoutABox() {
     startGame();
     // Something to reset: a part-filled bar, a second on the clock, a vanished bolt.
     clickBolt(2);
@@ -135,10 +129,7 @@ private slots:
     fmGame->TimeTimer();
     fmGame->bolt[6]->hide();
     testing::ModalAnswerer answerer;
-    if (how == u"click")
-      QTest::mouseClick(&fmGame->menu, Qt::LeftButton);
-    else
-      QVERIFY(!fmGame->close());  // the window is hidden by the return, not by the close
+    QTest::mouseClick(&fmGame->menu, Qt::LeftButton);
     verifyBackAtTheMenu();
     QCoreApplication::processEvents();
     QCOMPARE(answerer.boxes.size(), 0);

@@ -1,8 +1,9 @@
-// input.h — input that behaves as the window system delivers it (spontaneous events propagate).
+// input.h — input and close requests as the window system delivers them (spontaneous events).
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -24,6 +25,15 @@ inline void turnWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modif
 }
 inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
   turnWheel(target, QPoint(0, delta), Qt::NoModifier, local);
+}
+
+// A close request from the window system (a close box, Alt+F4, a taskbar's
+// close), which Qt marks spontaneous.
+inline bool closeFromWindowSystem(QWidget* window) {
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  qApp->notify(window, &e);
+  return e.isAccepted();
 }
 
 }  // namespace testing

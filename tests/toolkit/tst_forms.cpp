@@ -165,6 +165,36 @@ private slots:
     QVERIFY(Application->Terminated());
   }
 
+  // The window shown while the main form is hidden stands in for it: the
+  // window system's close of it (Alt+F4, a taskbar's close) ends the program.
+  void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden_data() {
+    QTest::addColumn<bool>("mainShown");
+    QTest::addColumn<bool>("byWindowSystem");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("main shown, window system") << true << true << false;
+    QTest::newRow("main hidden, window system") << false << true << true;
+    QTest::newRow("main hidden, the program's own Close") << false << false << false;
+  }
+  void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden() {
+    QFETCH(bool, mainShown);
+    QFETCH(bool, byWindowSystem);
+    QFETCH(bool, ends);
+    int mainCloses = 0, otherCloses = 0;
+    main_->OnClose = [&](TCloseAction&) { ++mainCloses; };
+    other_->OnClose = [&](TCloseAction&) { ++otherCloses; };
+    other_->Show();
+    if (!mainShown)
+      main_->Hide();
+    if (byWindowSystem)
+      testing::closeFromWindowSystem(other_);
+    else
+      other_->Close();
+    QCOMPARE(mainCloses, ends ? 1 : 0);
+    QCOMPARE(otherCloses, ends ? 0 : 1);
+    QCOMPARE(Application->Terminated(), ends);
+    QCOMPARE(other_->isVisible(), ends);  // hidden by its close, or left for the program's end
+  }
+
   void anExceptionEndsOnlyItsHandler() {
     QStringList shown;
     Application->OnException = [&](const QString& t) { shown << t; };
