@@ -18,6 +18,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/placement.h"
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -190,7 +191,29 @@ void TApplication::formActivated(TForm* form) {
     guarded(form->OnActivate);
 }
 
+void TApplication::mainFormMinimized(bool minimized) {
+  if (minimized == std::exchange(mainMinimized_, minimized))
+    return;
+  if (minimized) {
+    for (auto& [form, clear] : forms_)
+      if (form && form != mainForm_ && form->isVisible()) {
+        hiddenWithMain_.emplace_back(form);
+        form->hide();
+      }
+    return;
+  }
+  // Back as they were, leaving the focus where the window manager put it.
+  for (const QPointer<TForm>& form : std::exchange(hiddenWithMain_, {}))
+    if (form && !terminated_) {
+      form->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      form->showInPlace();
+      form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
 void TApplication::formHidden(TForm* form, bool wasActive) {
+  // Hidden by the program itself: it does not come back with the main window.
+  std::erase(hiddenWithMain_, QPointer<TForm>(form));
   // Hiding the active window hands the focus to the main window.
   if (wasActive && form != mainForm_ && mainForm_ && mainForm_->isVisible()) {
     mainForm_->raise();
@@ -212,7 +235,8 @@ void TApplication::ShowException(const QString& message) {
   if (QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
                                                       : QApplication::primaryScreen()) {
     box.adjustSize();
-    box.move(screen->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
+    const QRect area = screen->geometry();
+    placeByFrame(&box, [area](QSize outer) { return centredIn(area, outer); });
   }
   box.exec();
   restoreActiveWindow(before);

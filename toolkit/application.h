@@ -77,6 +77,9 @@ public:
   // Called by forms.
   void formActivated(TForm* form);
   void formHidden(TForm* form, bool wasActive);
+  // The main form was minimised or brought back: the other shown windows go
+  // and come back with it.
+  void mainFormMinimized(bool minimized);
 
 private:
   void adopt(TForm* form, std::function<void()> clearRef);
@@ -90,6 +93,8 @@ private:
   std::vector<std::pair<QPointer<TForm>, std::function<void()>>> forms_;
   bool terminated_ = false;
   int endedBy_ = 0;
+  bool mainMinimized_ = false;
+  std::vector<QPointer<TForm>> hiddenWithMain_;
 };
 
 extern TApplication* Application;

@@ -4,14 +4,16 @@
 #include "toolkit/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
 #include "toolkit/application.h"
-#include "toolkit/pushbutton.h"
 #include "toolkit/fonts.h"
+#include "toolkit/placement.h"
 #include "toolkit/pushbutton.h"
 
 namespace tk {
@@ -93,11 +95,32 @@ void TForm::Show() {
     return;  // a handler unwinding after the end shows nothing more
   if (!shownOnce_) {
     shownOnce_ = true;
-    move(designedPos_);
+    // At the designed place, unless the screen is too small to hold it there.
+    const QPoint designed = designedPos_;
+    placeByFrame(this, [designed](QSize outer) {
+      QScreen* screen = QGuiApplication::screenAt(designed);
+      if (!screen)
+        screen = QGuiApplication::primaryScreen();
+      return screen ? fitWithin(designed, outer, screen->availableGeometry()) : designed;
+    });
   }
-  show();
+  showInPlace();
   raise();
   activateWindow();
+}
+
+void TForm::showInPlace() {
+  // The main window carries the program's taskbar entry; another window
+  // carries it only while the main window is hidden.
+  if (Application && Application->MainForm() && Application->MainForm() != this)
+    askNoTaskbarEntry(this, Application->MainForm()->isVisible());
+  show();
+}
+
+void TForm::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::WindowStateChange && Application && Application->MainForm() == this)
+    Application->mainFormMinimized(isMinimized());
+  QWidget::changeEvent(e);
 }
 
 void TForm::Hide() {

@@ -16,6 +16,7 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/placement.h"
 #include "toolkit/speedbutton.h"
 
 using namespace tk;
@@ -143,6 +144,22 @@ private slots:
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main_));
     QCOMPARE(Application->ActivationRecord(), static_cast<TForm*>(main_));
     QCOMPARE(main_->activations, before);
+  }
+
+  void minimisingTheMainFormTakesTheOthersAlongAndBringsThemBack() {
+    other_->Show();
+    QTRY_COMPARE(other_->activations, 1);
+    const QPoint at = other_->pos();
+    main_->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!other_->isVisible());
+    main_->setWindowState(Qt::WindowNoState);
+    QVERIFY(other_->isVisible());
+    QCOMPARE(other_->pos(), at);
+    // One the program hid meanwhile stays hidden.
+    main_->setWindowState(Qt::WindowMinimized);
+    other_->Hide();
+    main_->setWindowState(Qt::WindowNoState);
+    QVERIFY(!other_->isVisible());
   }
 
   void closingAnotherFormOnlyHidesIt() {
@@ -318,6 +335,45 @@ private slots:
     testing::turnWheel(&main_->text, angle, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(main_->wheelDowns, downs);
     QCOMPARE(main_->wheelUps, ups);
+  }
+
+  // Outer frames of 410 × 420 (the client area plus a window manager's frame).
+  void aWindowMovesTheLeastDistanceToFitTheScreen_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("designed");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("1024×768: as designed") << QRect(0, 0, 1024, 768) << QPoint(387, 235) << QPoint(387, 235);
+    QTest::newRow("exactly filling the bottom edge") << QRect(0, 0, 1024, 655) << QPoint(387, 235)
+                                                      << QPoint(387, 235);
+    QTest::newRow("1366×768 at 150 %") << QRect(0, 0, 911, 512) << QPoint(387, 235) << QPoint(387, 92);
+    QTest::newRow("1024×600 netbook") << QRect(0, 0, 1024, 600) << QPoint(387, 235) << QPoint(387, 180);
+    QTest::newRow("800×600, right edge too") << QRect(0, 0, 800, 600) << QPoint(445, 184) << QPoint(390, 180);
+    QTest::newRow("panel on top") << QRect(0, 30, 1024, 570) << QPoint(300, 10) << QPoint(300, 30);
+    QTest::newRow("panel at the left") << QRect(48, 0, 976, 768) << QPoint(20, 100) << QPoint(48, 100);
+    QTest::newRow("larger than the area: top-left kept inside") << QRect(0, 0, 400, 400) << QPoint(387, 235)
+                                                                << QPoint(0, 0);
+    QTest::newRow("second screen") << QRect(1024, 0, 1280, 1024) << QPoint(2000, 900) << QPoint(1894, 604);
+  }
+  void aWindowMovesTheLeastDistanceToFitTheScreen() {
+    QFETCH(QRect, area);
+    QFETCH(QPoint, designed);
+    QFETCH(QPoint, placed);
+    QCOMPARE(fitWithin(designed, QSize(410, 420), area), placed);
+  }
+
+  void aBoxIsCentredByItsOuterFrame_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("1024×768") << QRect(0, 0, 1024, 768) << QSize(300, 140) << QPoint(362, 314);
+    QTest::newRow("odd sizes") << QRect(0, 0, 1366, 768) << QSize(301, 141) << QPoint(532, 313);
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QSize(300, 140) << QPoint(2410, 442);
+  }
+  void aBoxIsCentredByItsOuterFrame() {
+    QFETCH(QRect, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, placed);
+    QCOMPARE(centredIn(screen, outer), placed);
   }
 
   void controlsTellAssistiveTechnologyWhatTheyAre() {
