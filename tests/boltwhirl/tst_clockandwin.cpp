@@ -40,6 +40,24 @@ private slots:
     }
   }
 
+  // The label is the clock: a tick reads it back and adds one.
+  void theClockCountsOnFromWhateverItsLabelShows_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("0") << "0" << "1";
+    QTest::newRow("41") << "41" << "42";
+    QTest::newRow("999") << "999" << "1000";
+    QTest::newRow("-3") << "-3" << "-2";
+  }
+  void theClockCountsOnFromWhateverItsLabelShows() {
+    QFETCH(QString, shown);
+    QFETCH(QString, next);
+    fmGame->TimeTimer();  // a second already counted elsewhere must not leak in
+    fmGame->lbTime.setCaption(shown);
+    fmGame->TimeTimer();
+    QCOMPARE(fmGame->lbTime.Caption(), next);
+  }
+
   void oneBoltLeftKeepsTheGameGoing() {
     startGame();
     for (int n = 1; n <= 13; ++n)
