@@ -162,6 +162,8 @@ void TApplication::DestroyForms() {
   forms_.clear();
   mainForm_ = nullptr;
   record_ = nullptr;
+  hiddenWithMain_.clear();
+  mainMinimized_ = false;
 }
 
 int TApplication::Run() {
