@@ -98,7 +98,6 @@ TfmGame::TfmGame() : tk::TForm("fmGame") {
   Time.OnTimer = [this] { TimeTimer(); };
   win.OnTimer = [this] { winTimer(); };
   menu.OnClick = [this] { menuClick(); };
-  OnClose = [this](tk::TCloseAction& action) { FormClose(this, action); };
 }
 
 void TfmGame::boltClick(int n) {
@@ -152,16 +151,8 @@ void TfmGame::winTimer() {
 
 void TfmGame::menuClick() { returnToMenu(); }
 
-void TfmGame::FormClose(QObject*, tk::TCloseAction& Action) {
-  // Left to the default, the window would hide while the menu stayed hidden
-  // and the clock ran on.
-  Action = tk::TCloseAction::caNone;
-  returnToMenu();
-}
-
 void TfmGame::returnToMenu() {
-  // Hide, not Close: a close would come back here through FormClose. The
-  // window goes first so the player never sees the reset below.
+  // The window goes first so the player never sees the reset below.
   Hide();
   fmMenu->Show();
   win.setEnabled(false);

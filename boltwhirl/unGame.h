@@ -47,8 +47,6 @@ public:
   void TimeTimer();
   void winTimer();
   void menuClick();
-  // A close that reaches this window anyway (it has no close box) acts as МЕНЮ.
-  void FormClose(QObject* Sender, tk::TCloseAction& Action);
 
 private:
   void returnToMenu();

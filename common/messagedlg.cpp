@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "toolkit/application.h"
+#include "toolkit/placement.h"
 
 TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -76,10 +77,13 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* paren
 
   setFixedSize(clientW, clientH);
   setAccessibleDescription(text);
-  move(screenRect.center() - QPoint(clientW / 2, clientH / 2));
+  // Centred by its outer frame, which the window manager adds.
+  tk::placeByFrame(this, [screenRect](QSize outer) { return tk::centredIn(screenRect, outer); });
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBtn, int) {
+  if (tk::Application && tk::Application->Terminated())
+    return mrOk;  // the program is ending: nobody is asked anything more
   QPointer<QWidget> before = QApplication::activeWindow();
   TMessageForm box(text, type);
   // Esc cancels and Enter accepts; either way the handler goes on.

@@ -19,10 +19,12 @@
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/placement.h"
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -34,9 +36,11 @@ TApplication* Application = nullptr;
 namespace {
 
 #ifdef Q_OS_UNIX
+// The handler only writes the signal's number down the pipe; the event loop
+// reads it. The write end never blocks: a full pipe already says enough.
 int signalPipe[2] = {-1, -1};
-void onSignal(int) {
-  const char c = 1;
+void onSignal(int sig) {
+  const char c = char(sig);
   [[maybe_unused]] auto n = ::write(signalPipe[0], &c, 1);
 }
 #endif
@@ -45,7 +49,7 @@ void onSignal(int) {
 TApplication::TApplication(int& argc, char** argv) : ownedApp_(std::make_unique<QApplication>(argc, argv)) {
   Application = this;
   setUpLook();
-  watchSignals();
+  WatchSignals();
 }
 
 TApplication::TApplication() {
@@ -58,6 +62,15 @@ TApplication::~TApplication() {
   DestroyForms();
   if (Application == this)
     Application = nullptr;
+#ifdef Q_OS_UNIX
+  if (ownedApp_ && endedBy_) {
+    // Ended by a signal: once everything is down, end the way the signal
+    // would have, so whoever sent it (a shell, a service manager) sees that.
+    ownedApp_.reset();
+    ::signal(endedBy_, SIG_DFL);
+    ::raise(endedBy_);
+  }
+#endif
 }
 
 void TApplication::setUpLook() {
@@ -80,26 +93,38 @@ void TApplication::setUpLook() {
   QApplication::setFont(windowFont(11));
 }
 
-void TApplication::watchSignals() {
+void TApplication::WatchSignals() {
 #ifdef Q_OS_UNIX
-  // A request to end the whole program arrives as a signal; it becomes a
-  // close of the main window, so the player is told goodbye as usual.
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-    return;
+  // The system asks the program to end (a terminal's Ctrl+C, a service
+  // manager, a shutdown): it ends at once, without a box, even while a box
+  // waits for a player who may not be there. The games keep nothing to save.
+  if (signalPipe[0] < 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+      return;
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
+  }
   auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
   connect(notifier, &QSocketNotifier::activated, this, [this] {
-    char c;
-    [[maybe_unused]] auto n = ::read(signalPipe[1], &c, 1);
-    CloseRequested();
+    char c = 0;
+    if (::read(signalPipe[1], &c, 1) == 1)
+      EndBySignal(static_cast<unsigned char>(c));
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &sa, nullptr);
-  ::sigaction(SIGHUP, &sa, nullptr);
-  ::sigaction(SIGINT, &sa, nullptr);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT})
+    ::sigaction(sig, &sa, nullptr);
 #endif
+}
+
+void TApplication::EndBySignal(int sig) {
+  if (!endedBy_)
+    endedBy_ = sig;
+  terminated_ = true;
+  // Every loop ends, the boxes' own included; what a handler does after its
+  // box returns shows nothing more (see Terminated()).
+  QCoreApplication::exit(0);
 }
 
 void TApplication::setTitle(const QString& title) {
@@ -137,6 +162,8 @@ void TApplication::DestroyForms() {
   forms_.clear();
   mainForm_ = nullptr;
   record_ = nullptr;
+  hiddenWithMain_.clear();
+  mainMinimized_ = false;
 }
 
 int TApplication::Run() {
@@ -166,7 +193,29 @@ void TApplication::formActivated(TForm* form) {
     guarded(form->OnActivate);
 }
 
+void TApplication::mainFormMinimized(bool minimized) {
+  if (minimized == std::exchange(mainMinimized_, minimized))
+    return;
+  if (minimized) {
+    for (auto& [form, clear] : forms_)
+      if (form && form != mainForm_ && form->isVisible()) {
+        hiddenWithMain_.emplace_back(form);
+        form->hide();
+      }
+    return;
+  }
+  // Back as they were, leaving the focus where the window manager put it.
+  for (const QPointer<TForm>& form : std::exchange(hiddenWithMain_, {}))
+    if (form && !terminated_) {
+      form->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      form->showInPlace();
+      form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
 void TApplication::formHidden(TForm* form, bool wasActive) {
+  // Hidden by the program itself: it does not come back with the main window.
+  std::erase(hiddenWithMain_, QPointer<TForm>(form));
   // Hiding the active window hands the focus to the main window.
   if (wasActive && form != mainForm_ && mainForm_ && mainForm_->isVisible()) {
     mainForm_->raise();
@@ -176,6 +225,8 @@ void TApplication::formHidden(TForm* form, bool wasActive) {
 
 void TApplication::ShowException(const QString& message) {
   const QString text = withFullStop(message);
+  if (terminated_)
+    return;  // the program is ending: nobody is asked anything more
   if (OnException) {
     OnException(text);
     return;
@@ -186,7 +237,8 @@ void TApplication::ShowException(const QString& message) {
   if (QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
                                                       : QApplication::primaryScreen()) {
     box.adjustSize();
-    box.move(screen->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
+    const QRect area = screen->geometry();
+    placeByFrame(&box, [area](QSize outer) { return centredIn(area, outer); });
   }
   box.exec();
   restoreActiveWindow(before);

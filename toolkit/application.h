@@ -50,11 +50,21 @@ public:
   int Run();
   // Posts a quit request; the loop ends when it takes it. No close handlers run.
   void Terminate();
+  // Once the program is ending, no box opens and no window is shown any more.
   bool Terminated() const { return terminated_; }
 
-  // A close request for the program as a whole (session end, SIGTERM):
-  // becomes a close of the main form.
+  // A close request for the program as a whole (a taskbar's close, or the
+  // window system's close of the window shown while the main form is
+  // hidden): becomes a close of the main form, even while it is hidden.
   void CloseRequested();
+
+  // SIGTERM, SIGINT and SIGHUP end the program at once: every event loop,
+  // the modal boxes' included, ends; no close handler runs and no box opens.
+  // The program then ends by that signal. Called by the program's own
+  // application object; tests call it to watch signals too.
+  void WatchSignals();
+  void EndBySignal(int sig);
+  int EndedBySignal() const { return endedBy_; }
 
   // Opens the error box for a failure that ended a handler.
   void ShowException(const QString& message);
@@ -70,11 +80,13 @@ public:
   // Called by forms.
   void formActivated(TForm* form);
   void formHidden(TForm* form, bool wasActive);
+  // The main form was minimised or brought back: the other shown windows go
+  // and come back with it.
+  void mainFormMinimized(bool minimized);
 
 private:
   void adopt(TForm* form, std::function<void()> clearRef);
   void setUpLook();
-  void watchSignals();
 
   std::unique_ptr<QApplication> ownedApp_;
   QString title_;
@@ -83,6 +95,9 @@ private:
   QPointer<TForm> record_;
   std::vector<std::pair<QPointer<TForm>, std::function<void()>>> forms_;
   bool terminated_ = false;
+  int endedBy_ = 0;
+  bool mainMinimized_ = false;
+  std::vector<QPointer<TForm>> hiddenWithMain_;
 };
 
 extern TApplication* Application;

@@ -4,14 +4,16 @@
 #include "toolkit/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
 #include "toolkit/application.h"
-#include "toolkit/pushbutton.h"
 #include "toolkit/fonts.h"
+#include "toolkit/placement.h"
 #include "toolkit/pushbutton.h"
 
 namespace tk {
@@ -89,13 +91,36 @@ void TForm::load(const FormDecl& form, std::span<const ControlDecl> controls) {
 }
 
 void TForm::Show() {
+  if (Application && Application->Terminated())
+    return;  // a handler unwinding after the end shows nothing more
   if (!shownOnce_) {
     shownOnce_ = true;
-    move(designedPos_);
+    // At the designed place, unless the screen is too small to hold it there.
+    const QPoint designed = designedPos_;
+    placeByFrame(this, [designed](QSize outer) {
+      QScreen* screen = QGuiApplication::screenAt(designed);
+      if (!screen)
+        screen = QGuiApplication::primaryScreen();
+      return screen ? fitWithin(designed, outer, screen->availableGeometry()) : designed;
+    });
   }
-  show();
+  showInPlace();
   raise();
   activateWindow();
+}
+
+void TForm::showInPlace() {
+  // The main window carries the program's taskbar entry; another window
+  // carries it only while the main window is hidden.
+  if (Application && Application->MainForm() && Application->MainForm() != this)
+    askNoTaskbarEntry(this, Application->MainForm()->isVisible());
+  show();
+}
+
+void TForm::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::WindowStateChange && Application && Application->MainForm() == this)
+    Application->mainFormMinimized(isMinimized());
+  QWidget::changeEvent(e);
 }
 
 void TForm::Hide() {
@@ -116,6 +141,14 @@ void TForm::closeEvent(QCloseEvent* e) {
   if (closing_)
     return;  // a second close while the handler's box is open
   const bool isMain = Application && Application->MainForm() == this;
+  // While the main window is hidden, the window shown in its place carries
+  // the program's taskbar entry; the window system's close of it (Alt+F4, a
+  // taskbar's close) is a close of the whole program.
+  if (!isMain && e->spontaneous() && Application && Application->MainForm() &&
+      !Application->MainForm()->isVisible()) {
+    Application->CloseRequested();
+    return;
+  }
   TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
   closing_ = true;
   if (OnClose)
@@ -186,7 +219,11 @@ void TForm::wheelEvent(QWheelEvent* e) {
   e->accept();
   // One event per 120 units; partial turns wait in the sum, and turns the
   // other way count against it.
-  wheelAccumulator_ += e->angleDelta().y();
+  // Qt on X11 turns a vertical notch with Alt held into a horizontal one;
+  // the modifier keys must not matter, so take it from whichever axis has it.
+  const QPoint delta = e->angleDelta();
+  const bool swapped = (e->modifiers() & Qt::AltModifier) && delta.y() == 0;
+  wheelAccumulator_ += swapped ? delta.x() : delta.y();
   const TShiftState shift = shiftState(e->modifiers());
   const QPoint pos = e->globalPosition().toPoint();
   while (std::abs(wheelAccumulator_) >= 120) {

@@ -54,8 +54,13 @@ public:
   static Word virtualKey(const QKeyEvent* event);
   static TShiftState shiftState(Qt::KeyboardModifiers modifiers);
 
+  // Shown where it stands, without being raised or activated; the taskbar
+  // entry as the window's role asks.
+  void showInPlace();
+
 protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

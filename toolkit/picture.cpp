@@ -31,10 +31,8 @@ struct TPicture::Data {
 namespace {
 
 QString fullPathOf(const QString& fileName) {
-  const QString path = QFileInfo(fileName).isAbsolute()
-                           ? fileName
-                           : QDir::currentPath() + QLatin1Char('/') + fileName;
-  return QDir::toNativeSeparators(path);
+  // filePath adds no second separator when the folder is the root.
+  return QDir::toNativeSeparators(QDir(QDir::currentPath()).filePath(fileName));
 }
 
 bool isJpegName(const QString& fileName) {

@@ -82,15 +82,18 @@ inline constexpr QPoint kOnDrawing{191, 300};
 // A wheel turn of `delta` units (negative: towards the player) with the
 // pointer at `pos` of the game window: delivered to the control there and
 // passed up to its parents as the window system's wheel events are.
-inline void wheelAt(QPoint pos, int delta) {
+// `angle` gives both axes as the window system reports them, with the
+// modifier keys held.
+inline void wheelAt(QPoint pos, QPoint angle, Qt::KeyboardModifiers modifiers) {
   QWidget* target = fmGame->childAt(pos);
   if (!target)
     target = fmGame;
-  QWheelEvent event(target->mapFrom(fmGame, QPointF(pos)), fmGame->mapToGlobal(QPointF(pos)), QPoint(),
-                    QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent event(target->mapFrom(fmGame, QPointF(pos)), fmGame->mapToGlobal(QPointF(pos)), QPoint(), angle,
+                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
   QSpontaneKeyEvent::setSpontaneous(&event);
   qApp->notify(target, &event);
 }
+inline void wheelAt(QPoint pos, int delta) { wheelAt(pos, QPoint(0, delta), Qt::NoModifier); }
 inline void wheelDown(int notches = 1, QPoint pos = kOnDrawing) {
   for (int i = 0; i < notches; ++i)
     wheelAt(pos, -120);

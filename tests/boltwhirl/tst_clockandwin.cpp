@@ -40,6 +40,24 @@ private slots:
     }
   }
 
+  // The label is the clock: a tick reads it back and adds one.
+  void theClockCountsOnFromWhateverItsLabelShows_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("0") << "0" << "1";
+    QTest::newRow("41") << "41" << "42";
+    QTest::newRow("999") << "999" << "1000";
+    QTest::newRow("-3") << "-3" << "-2";
+  }
+  void theClockCountsOnFromWhateverItsLabelShows() {
+    QFETCH(QString, shown);
+    QFETCH(QString, next);
+    fmGame->TimeTimer();  // a second already counted elsewhere must not leak in
+    fmGame->lbTime.setCaption(shown);
+    fmGame->TimeTimer();
+    QCOMPARE(fmGame->lbTime.Caption(), next);
+  }
+
   void oneBoltLeftKeepsTheGameGoing() {
     startGame();
     for (int n = 1; n <= 13; ++n)
@@ -121,13 +139,7 @@ private slots:
     QVERIFY(fmGame->win.Enabled() && fmGame->Time.Enabled() && fmGame->prog.Enabled());
   }
 
-  void leavingAGameWithoutWinningReturnsAtOnceWithoutABox_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("МЕНЮ clicked") << "click";
-    QTest::newRow("game window closed") << "close";
-  }
-  void leavingAGameWithoutWinningReturnsAtOnceWithoutABox() {
-    QFETCH(QString, how);
+  void leavingAGameByMenuReturnsAtOnceWithoutABox() {
     startGame();
     // Something to reset: a part-filled bar, a second on the clock, a vanished bolt.
     clickBolt(2);
@@ -135,10 +147,7 @@ private slots:
     fmGame->TimeTimer();
     fmGame->bolt[6]->hide();
     testing::ModalAnswerer answerer;
-    if (how == u"click")
-      QTest::mouseClick(&fmGame->menu, Qt::LeftButton);
-    else
-      QVERIFY(!fmGame->close());  // the window is hidden by the return, not by the close
+    QTest::mouseClick(&fmGame->menu, Qt::LeftButton);
     verifyBackAtTheMenu();
     QCoreApplication::processEvents();
     QCOMPARE(answerer.boxes.size(), 0);

@@ -80,6 +80,25 @@ private slots:
     QCOMPARE(boltMarked[8], picked);
   }
 
+  // Qt on X11 reports the notch on the horizontal axis while Alt is held.
+  void aNotchWithModifierKeysHeldStillRaisesTheBar_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("angle");
+    QTest::newRow("Alt") << int(Qt::AltModifier) << QPoint(-120, 0);
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << QPoint(0, -120);
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << QPoint(0, -120);
+    QTest::newRow("Alt+Ctrl+Shift") << int(Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)
+                                    << QPoint(-120, 0);
+  }
+  void aNotchWithModifierKeysHeldStillRaisesTheBar() {
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, angle);
+    clickBolt(5);
+    wheelAt(kOnDrawing, angle, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bar(), 10);
+    QCOMPARE(pickLocked, false);
+  }
+
   void menuHoldsTheFocusWheneverTheGameWindowIsActive() {
     fmGame->Hide();
     fmMenu->Show();

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "boltfixture.h"
+#include "support/input.h"
 
 using namespace bolttest;
 
@@ -61,10 +62,12 @@ private slots:
     QTest::newRow("menu's close box") << "close box";
     QTest::newRow("program closed at the menu") << "program close";
     QTest::newRow("program closed during a game") << "program close in game";
+    // Alt+F4 and a taskbar's close reach the game window, which stands in for the hidden menu.
+    QTest::newRow("game window closed by the window system") << "game window close";
   }
   void everyWayOutSaysFarewellOnceThenEndsTheProgram() {
     QFETCH(QString, way);
-    if (way == u"program close in game") {
+    if (way == u"program close in game" || way == u"game window close") {
       startGame();
       QVERIFY(fmGame->isVisible() && !fmMenu->isVisible());
     }
@@ -75,12 +78,15 @@ private slots:
       QTimer::singleShot(0, qApp, [] {
         tk::Application->CloseRequested();
         fmMenu->close();
+        testing::closeFromWindowSystem(fmGame);
       });
     };
     if (way == u"exit")
       QTest::mouseClick(&fmMenu->exit, Qt::LeftButton);
     else if (way == u"close box")
       fmMenu->close();
+    else if (way == u"game window close")
+      testing::closeFromWindowSystem(fmGame);
     else
       tk::Application->CloseRequested();
     QVERIFY(loopEndsByTerminate());

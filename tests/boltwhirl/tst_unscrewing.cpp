@@ -179,6 +179,28 @@ private slots:
     QCOMPARE(pickLocked, false);
   }
 
+  // A click is a press and a release on the same bolt; the window system
+  // delivers the release to where the press went.
+  void aPressAndAReleaseOnDifferentPlacesPickNothing_data() {
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    const QPoint bolt7 = fmGame->bolt[7]->geometry().topLeft() + QPoint(7, 7);
+    const QPoint bolt6 = fmGame->bolt[6]->geometry().topLeft() + QPoint(7, 7);
+    QTest::newRow("on a bolt, released on the drawing") << bolt7 << kOnDrawing;
+    QTest::newRow("on the drawing, released on a bolt") << kOnDrawing << bolt7;
+    QTest::newRow("on a bolt, released on another") << bolt7 << bolt6;
+  }
+  void aPressAndAReleaseOnDifferentPlacesPickNothing() {
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QTest::mousePress(fmGame->windowHandle(), Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(fmGame->windowHandle(), release);
+    QTest::mouseRelease(fmGame->windowHandle(), Qt::LeftButton, Qt::NoModifier, release);
+    QCOMPARE(bar(), 0);
+    QCOMPARE(marked(), QList<int>{});
+    QCOMPARE(pickLocked, false);
+  }
+
   void aClickOnTheDrawingDoesNothing() {
     clickAt(kOnDrawing);
     QCOMPARE(bar(), 0);

@@ -87,6 +87,12 @@ class _XImage(ctypes.Structure):
                 ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
 
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
+
+
 class _Grabber:
     """XGetImage through libX11: a few milliseconds a grab, where import takes a fifth of a second."""
 
@@ -120,6 +126,21 @@ class _Grabber:
         finally:
             self.x11.XDestroyImage(img)
 
+    def close_window(self, wid):
+        """Sends _NET_CLOSE_WINDOW for wid to the root window (EWMH), as a pager or taskbar does."""
+        x11 = self.x11
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        ev = _XClientMessageEvent(type=33, serial=0, send_event=1, display=self.dpy, window=wid,
+                                  message_type=x11.XInternAtom(self.dpy, b"_NET_CLOSE_WINDOW", 0), format=32)
+        ev.data[0] = int(time.time() * 1000) & 0xFFFFFFFF  # a timestamp
+        ev.data[1] = 2  # from a pager
+        substructure = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | SubstructureRedirectMask
+        check(x11.XSendEvent(self.dpy, self.root, 0, substructure, ctypes.byref(ev)), "XSendEvent failed")
+        x11.XFlush(self.dpy)
+
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
 
@@ -143,6 +164,15 @@ class Window:
         m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
         left, top = (int(m.group(1)), int(m.group(3))) if m else (0, 0)
         return x, y, w, h, x - left, y - top
+
+    def outer(self):
+        """(x, y, width, height) of the window with its frame, as _NET_FRAME_EXTENTS gives the frame."""
+        x, y, w, h, _, _ = self.geometry()
+        ext = self.session.run(["xprop", "-id", str(self.wid), "_NET_FRAME_EXTENTS"])
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", ext)
+        check(m, f"window {self.wid} has no _NET_FRAME_EXTENTS")
+        left, right, top, bottom = (int(g) for g in m.groups())
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def client_origin(self):
         x, y, _, _, _, _ = self.geometry()
@@ -284,7 +314,19 @@ class Session:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def _start_wm(self):
-        self._spawn("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+        argv = ["openbox", "--sm-disable"]
+        # openbox's stock bindings take Alt+wheel over any window to switch desktops; without them the
+        # notch reaches the game, as under window managers that leave Alt+wheel alone.
+        stock = "/etc/xdg/openbox/rc.xml"
+        if os.path.exists(stock):
+            with open(stock, encoding="utf-8") as f:
+                rc = f.read()
+            rc = re.sub(r'<mousebind button="[A-Z-]*A-[A-Z-]*(Up|Down)".*?</mousebind>', "", rc, flags=re.S)
+            path = os.path.join(self.tmp, "rc.xml")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(rc)
+            argv += ["--config-file", path]
+        self._spawn("openbox", argv, stdout=subprocess.DEVNULL,
                     stderr=open(os.path.join(self.tmp, "openbox.log"), "wb"))
 
         def managing():
@@ -340,6 +382,10 @@ class Session:
         self.game = p
         return p
 
+    def signal_game(self, sig):
+        """Sends a signal to the game process, as a terminal, a service manager or a shutdown does."""
+        self.game.send_signal(sig)
+
     def game_running(self):
         return self.game is not None and self.game.poll() is None
 
@@ -374,6 +420,35 @@ class Session:
 
     def wait_no_window(self, title, timeout=10):
         wait_until(f"window {title!r} to go", lambda: not self.windows(title), timeout)
+
+    def net_wm_state(self, window):
+        """The _NET_WM_STATE atoms of a window (what it asked of the window manager and what it was given)."""
+        out = self.run(["xprop", "-id", str(window.wid), "_NET_WM_STATE"], check=False)
+        return set(re.findall(r"_NET_WM_STATE_[A-Z_]+", out))
+
+    def stacking(self):
+        """Managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING)."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    def above(self, upper, lower):
+        """True when window upper is stacked above window lower."""
+        order = self.stacking()
+        check(upper.wid in order and lower.wid in order, "windows missing from the stacking list")
+        return order.index(upper.wid) > order.index(lower.wid)
+
+    def minimize(self, window):
+        self.run(["xdotool", "windowminimize", str(window.wid)])
+
+    def activate(self, window):
+        """Asks the window manager to activate a window (a taskbar click): it is brought back when minimised."""
+        self.run(["xdotool", "windowactivate", str(window.wid)])
+
+    def close_request(self, window):
+        """A taskbar's close: _NET_CLOSE_WINDOW to the window manager, which asks the window to close."""
+        if self._grabber is None:
+            self._grabber = _Grabber(self.env["DISPLAY"])
+        self._grabber.close_window(window.wid)
 
     def active_window_name(self):
         r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], env=self.env,

@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 import re
+import signal
 import time
 
 from harness import check, holds, wait_until
@@ -244,4 +245,47 @@ def menuCarryOver(s, binary):
     s.wait_window(MENU)
 
 
-SCENARIOS = {f.__name__: f for f in (menuHelpExit, fullGame, menuCarryOver)}
+def gameWindowClose(s, binary):
+    """The game window stands in for the hidden menu: it keeps the program's taskbar entry, an Alt+wheel notch
+    raises its bar, and Alt+F4 or a taskbar's close on it says farewell once and ends the program."""
+    for how in ("Alt+F4", "taskbar"):
+        g = Game(s, binary)
+        check("_NET_WM_STATE_SKIP_TASKBAR" not in s.net_wm_state(g.menu), "the menu asks for no taskbar entry")
+        g.new_game()
+        check("_NET_WM_STATE_SKIP_TASKBAR" not in s.net_wm_state(g.game),
+              "the game window, shown alone, asks for no taskbar entry")
+        if how == "Alt+F4":
+            g.click_bolt(1)
+            g.wait_bar(5)
+            s.run(["xdotool", "keydown", "alt"])
+            try:
+                s.wheel(down=True, notches=1)
+            finally:
+                s.run(["xdotool", "keyup", "alt"])
+            g.wait_bar(10)
+            s.key("alt+F4")
+        else:
+            s.close_request(g.game)
+        s.press_ok(s.expect_box("Warning", "warning", FAREWELL))
+        s.wait_exit_without_box()  # once: no second farewell, and no return to the menu
+
+
+def signals(s, binary):
+    """SIGTERM, SIGINT and SIGHUP each end the program within a second: during a game, and with the instruction
+    box open. No box opens on the way out."""
+    for sig, when in ((signal.SIGTERM, "playing"), (signal.SIGINT, "instruction box"), (signal.SIGHUP, "playing")):
+        g = Game(s, binary)
+        if when == "playing":
+            g.new_game()
+            wait_until("the clock to pass 0", lambda: s.label(GAME) not in ("0", ""), 3)
+        else:
+            g.press_menu("Новая Игра!!!")
+            s.expect_box("Information", "information", INSTRUCTION)
+        s.signal_game(sig)
+        sent = time.monotonic()
+        status = s.wait_process_exit(timeout=1.0)
+        check(status == -sig, f"{sig.name}: the game ended with status {status}, not by the signal")
+        print(f"  {sig.name} ({when}): ended after {time.monotonic() - sent:.2f} s")
+
+
+SCENARIOS = {f.__name__: f for f in (menuHelpExit, fullGame, menuCarryOver, gameWindowClose, signals)}

@@ -5,10 +5,11 @@
 import os
 import re
 import shutil
+import signal
 import tempfile
 import time
 
-from harness import POLL, check, holds, wait_until
+from harness import POLL, SCREEN_H, SCREEN_W, check, holds, wait_until
 
 TITLE = "Arrowlark - Game By www.zorvane.net"
 ADDRESS = "www.zorvane.net"
@@ -158,9 +159,14 @@ def startHelpClose(s, binary):
 
     g.press("ПОМОЩЬ")
     first = s.expect_box("Information", "information", HELP1)
-    bx, by, bw, bh, _, _ = s.windows("Information")[0].geometry()
-    check(abs(bx + bw / 2 - 512) <= 30 and abs(by + bh / 2 - 384) <= 30,
-          f"help box not centred on the screen: client {bw}x{bh} at ({bx}, {by})")
+    # Centred by its frame (the window manager's title bar included), within 2 pixels.
+    def centred():
+        fx, fy, fw, fh = s.windows("Information")[0].outer()
+        return abs(fx + fw / 2 - SCREEN_W / 2) <= 2 and abs(fy + fh / 2 - SCREEN_H / 2) <= 2
+    try:
+        wait_until("the help box's frame centred on the screen", centred, 2)
+    except AssertionError:
+        raise AssertionError(f"help box's frame at {s.windows('Information')[0].outer()}, not centred") from None
     s.press_ok(first)
     s.press_ok(s.expect_box("Information", "information", pattern=HELP2))
     check(holds(lambda: not s.boxes(), 0.5), f"a box opened after the second help box: {s.boxes()!r}")
@@ -303,4 +309,55 @@ def missingArrow(s, binary):
         shutil.rmtree(work, ignore_errors=True)
 
 
-SCENARIOS = {f.__name__: f for f in (startHelpClose, scoring, fullRound, pace, missingArrow)}
+def difficultyWindowGoesWithMain(s, binary):
+    """The difficulty window asks for no taskbar entry, is not kept above the main window, and is minimised
+    and brought back with the main window, where the player left it."""
+    g = Game(s, binary)
+    g.press("СЛОЖНОСТЬ")
+    sl = s.wait_window(DIFFICULTY_TITLE)
+    s.wait_active(DIFFICULTY_TITLE)
+    check(sl.outer()[:2] == (445, 184), f"difficulty window's outer top-left at {sl.outer()[:2]}")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in s.net_wm_state(sl),
+          f"the difficulty window asks for a taskbar entry: {s.net_wm_state(sl)}")
+    check("_NET_WM_STATE_SKIP_TASKBAR" not in s.net_wm_state(g.win), "the main window has no taskbar entry")
+
+    # A click into the main window brings it to the front, over the difficulty window.
+    check(s.above(sl, g.win), "the difficulty window opened behind the main window")
+    s.click_in(g.win, 300, 250)  # the photograph, away from the difficulty window
+    s.wait_active(TITLE)
+    wait_until("the main window above the difficulty window", lambda: s.above(g.win, sl), 3)
+    check(sl.is_viewable(), "the difficulty window went away")
+
+    s.minimize(g.win)
+    wait_until("both windows minimised", lambda: not g.win.is_viewable() and not sl.is_viewable(), 3)
+    check(holds(lambda: not sl.is_viewable(), 0.5), "the difficulty window came back on its own")
+    s.activate(g.win)
+    wait_until("both windows back", lambda: g.win.is_viewable() and sl.is_viewable(), 3)
+    check(sl.outer()[:2] == (445, 184), f"difficulty window back at {sl.outer()[:2]}, not where it was")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in s.net_wm_state(sl), "the difficulty window came back with an entry")
+    s.wait_active(TITLE)
+    g.close_with_farewell()
+
+
+def signals(s, binary):
+    """SIGTERM, SIGINT and SIGHUP each end a running round within a second: with no box open, with the help box
+    open, with the farewell box open. No box opens on the way out."""
+    for sig, box in ((signal.SIGTERM, None), (signal.SIGINT, "help"), (signal.SIGHUP, "farewell")):
+        g = Game(s, binary)
+        g.press("СТАРТ")
+        g.wait_score("", 3)  # the round ticks
+        if box == "help":
+            g.press("ПОМОЩЬ")
+            s.expect_box("Information", "information", HELP1)
+        elif box == "farewell":
+            s.key("alt+F4")
+            s.expect_box("Warning", "warning", FAREWELL)
+        s.signal_game(sig)
+        sent = time.monotonic()
+        status = s.wait_process_exit(timeout=1.0)
+        check(status == -sig, f"{sig.name}: the game ended with status {status}, not by the signal")
+        print(f"  {sig.name} ({box or 'no box'}): ended after {time.monotonic() - sent:.2f} s")
+
+
+SCENARIOS = {f.__name__: f for f in (startHelpClose, scoring, fullRound, pace, missingArrow,
+                                     difficultyWindowGoesWithMain, signals)}

@@ -30,7 +30,7 @@ def enabled(s, title):
 
 def mouse(s, binary):
     """Arrowlark starts; СТАРТ starts a round and the score label changes at a tick while an arrow is announced lit;
-    ПОМОЩЬ shows both boxes; the program ends when asked, after the farewell."""
+    ПОМОЩЬ shows both boxes; SIGTERM ends the program within a second, with no box."""
     s.start_game(binary, os.path.dirname(binary))
     s.wait_frame(mo.TITLE)
     check(s.label(mo.TITLE) == "", f"score at start {s.label(mo.TITLE)!r}")
@@ -58,9 +58,10 @@ def mouse(s, binary):
     s.press_ok(s.expect_box("Information", pattern=mo.HELP2))
     check(holds(lambda: not s.boxes(), 0.5), f"a box opened after the second help box: {s.boxes()!r}")
 
+    # The system's request to end ends the program at once, with no box.
     s.game.send_signal(signal.SIGTERM)
-    s.press_ok(s.expect_box("Warning", mo.FAREWELL))
-    s.wait_exit_without_box()
+    status = s.wait_process_exit(timeout=1.0)
+    check(status == -signal.SIGTERM, f"the game ended with status {status}, not by SIGTERM")
 
 
 def boltwhirl(s, binary):

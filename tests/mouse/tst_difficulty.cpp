@@ -1,6 +1,7 @@
 // tst_difficulty.cpp — Arrowlark's difficulty window, and the score reset on every return from it.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <memory>
 
@@ -65,6 +66,35 @@ private slots:
     // The slider and the button lie above the labels.
     QCOMPARE(sl->childAt(20, 58), static_cast<QWidget*>(&sl->slo));
     QCOMPARE(fmMain->Tim.Interval(), 500);  // until the first OK
+  }
+
+  void theSlidersThumbIsTwentyPixelsLong() {
+    QVERIFY(openDifficulty());
+    QStyleOptionSlider opt;
+    opt.initFrom(&sl->slo);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = sl->slo.minimum();
+    opt.maximum = sl->slo.maximum();
+    opt.sliderPosition = opt.sliderValue = sl->slo.Position();
+    opt.tickPosition = sl->slo.tickPosition();
+    opt.tickInterval = sl->slo.tickInterval();
+    opt.subControls = QStyle::SC_SliderHandle;
+    const QRect thumb = sl->slo.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &sl->slo);
+    QCOMPARE(thumb.height(), 20);
+    // What is drawn: the rows that change where the thumb stands when it moves away.
+    const QImage here = sl->slo.grab().toImage();
+    sl->slo.setPosition(0);
+    const QImage away = sl->slo.grab().toImage();
+    sl->slo.setPosition(2);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < here.height(); ++y)
+      for (int x = thumb.left(); x <= thumb.right(); ++x)
+        if (here.pixel(x, y) != away.pixel(x, y)) {
+          if (top < 0)
+            top = y;
+          bottom = y;
+        }
+    QCOMPARE(bottom - top + 1, 20);
   }
 
   void okSetsTheIntervalOfTheSlidersPosition_data() {

@@ -64,6 +64,18 @@ private slots:
     }
   }
 
+  // Run on the default screen (it fits: as designed) and on a 1024 × 600 one.
+  void theWindowStaysWhollyOnTheScreen() {
+    const QRect area = fmMain->screen()->availableGeometry();
+    const QRect outer = fmMain->frameGeometry();
+    QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y())
+                                                  .arg(outer.width()).arg(outer.height())));
+    if (area.contains(QRect(QPoint(387, 235), outer.size())))
+      QCOMPARE(outer.topLeft(), QPoint(387, 235));
+    else  // moved straight up, just enough
+      QCOMPARE(outer.topLeft(), QPoint(387, area.bottom() + 1 - outer.height()));
+  }
+
   void theWindowStandsWhereDesignedWithAFixedSize() {
     QCOMPARE(fmMain->Caption(), QStringLiteral("Arrowlark - Game By ") + studio::webAddress);
     QCOMPARE(fmMain->pos(), QPoint(387, 235));

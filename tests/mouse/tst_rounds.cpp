@@ -1,6 +1,7 @@
 // tst_rounds.cpp — Arrowlark's round engine: ticks, arrow keys, the win, and arrow files that fail to load.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -93,6 +94,15 @@ private slots:
   void initTestCase() { app_ = std::make_unique<tk::TApplication>(); }
   void init() { game_ = std::make_unique<mousetest::Game>(); }
   void cleanup() { game_.reset(); }
+
+  void theErrorTextNamesTheFileWithOneSeparatorInTheRootFolder() {
+    if (QFileInfo::exists(QStringLiteral("/str_up1.jpg")))
+      QSKIP("the root folder holds an arrow file");
+    QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+    QTest::keyClick(fmMain, Qt::Key_Up);  // loads the plain up arrow into the middle box
+    QCOMPARE(game_->errors,
+             QStringList{QStringLiteral("Cannot open file \"/str_up1.jpg\". No such file or directory.")});
+  }
 
   void aTickHighlightsTheDrawnArrowAndShowsTheScore() {
     score = 42;

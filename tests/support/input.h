@@ -1,8 +1,9 @@
-// input.h — input that behaves as the window system delivers it (spontaneous events propagate).
+// input.h — input and close requests as the window system delivers them (spontaneous events).
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -12,13 +13,27 @@ namespace testing {
 // Turns the wheel over `target` by `delta` units (negative: towards the
 // player). Marked spontaneous, so a control that ignores it passes it on to
 // its parents as a real turn would be.
-inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
+// `angle` gives both axes as the window system reports them (Qt on X11 moves
+// a vertical turn to the horizontal axis while Alt is held).
+inline void turnWheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers, QPoint local = QPoint(-1, -1)) {
   if (local == QPoint(-1, -1))
     local = target->rect().center();
-  QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), angle, Qt::NoButton, modifiers,
+                Qt::NoScrollPhase, false);
   QSpontaneKeyEvent::setSpontaneous(&e);
   qApp->notify(target, &e);
+}
+inline void turnWheel(QWidget* target, int delta, QPoint local = QPoint(-1, -1)) {
+  turnWheel(target, QPoint(0, delta), Qt::NoModifier, local);
+}
+
+// A close request from the window system (a close box, Alt+F4, a taskbar's
+// close), which Qt marks spontaneous.
+inline bool closeFromWindowSystem(QWidget* window) {
+  QCloseEvent e;
+  QSpontaneKeyEvent::setSpontaneous(&e);
+  qApp->notify(window, &e);
+  return e.isAccepted();
 }
 
 }  // namespace testing

@@ -16,6 +16,7 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/placement.h"
 #include "toolkit/speedbutton.h"
 
 using namespace tk;
@@ -89,6 +90,11 @@ private slots:
     Application->OnException = nullptr;
     Application->DestroyForms();
     QVERIFY(!main_ && !other_);
+    if (app_->Terminated()) {  // an ended program shows nothing more: start a fresh one
+      QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+      app_.reset();
+      app_ = std::make_unique<TApplication>();
+    }
   }
 
   void theDescriptionSetsWindowAndControls() {
@@ -140,6 +146,22 @@ private slots:
     QCOMPARE(main_->activations, before);
   }
 
+  void minimisingTheMainFormTakesTheOthersAlongAndBringsThemBack() {
+    other_->Show();
+    QTRY_COMPARE(other_->activations, 1);
+    const QPoint at = other_->pos();
+    main_->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!other_->isVisible());
+    main_->setWindowState(Qt::WindowNoState);
+    QVERIFY(other_->isVisible());
+    QCOMPARE(other_->pos(), at);
+    // One the program hid meanwhile stays hidden.
+    main_->setWindowState(Qt::WindowMinimized);
+    other_->Hide();
+    main_->setWindowState(Qt::WindowNoState);
+    QVERIFY(!other_->isVisible());
+  }
+
   void closingAnotherFormOnlyHidesIt() {
     other_->Show();
     QTRY_COMPARE(other_->activations, 1);
@@ -158,6 +180,36 @@ private slots:
     main_->close();
     QCOMPARE(closes, 1);
     QVERIFY(Application->Terminated());
+  }
+
+  // The window shown while the main form is hidden stands in for it: the
+  // window system's close of it (Alt+F4, a taskbar's close) ends the program.
+  void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden_data() {
+    QTest::addColumn<bool>("mainShown");
+    QTest::addColumn<bool>("byWindowSystem");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("main shown, window system") << true << true << false;
+    QTest::newRow("main hidden, window system") << false << true << true;
+    QTest::newRow("main hidden, the program's own Close") << false << false << false;
+  }
+  void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden() {
+    QFETCH(bool, mainShown);
+    QFETCH(bool, byWindowSystem);
+    QFETCH(bool, ends);
+    int mainCloses = 0, otherCloses = 0;
+    main_->OnClose = [&](TCloseAction&) { ++mainCloses; };
+    other_->OnClose = [&](TCloseAction&) { ++otherCloses; };
+    other_->Show();
+    if (!mainShown)
+      main_->Hide();
+    if (byWindowSystem)
+      testing::closeFromWindowSystem(other_);
+    else
+      other_->Close();
+    QCOMPARE(mainCloses, ends ? 1 : 0);
+    QCOMPARE(otherCloses, ends ? 0 : 1);
+    QCOMPARE(Application->Terminated(), ends);
+    QCOMPARE(other_->isVisible(), ends);  // hidden by its close, or left for the program's end
   }
 
   void anExceptionEndsOnlyItsHandler() {
@@ -258,6 +310,70 @@ private slots:
       testing::turnWheel(&main_->text, d);  // the label passes it on to its window
     QCOMPARE(main_->wheelDowns, downs);
     QCOMPARE(main_->wheelUps, ups);
+  }
+
+  // Qt on X11 reports a vertical notch on the horizontal axis while Alt is held.
+  void aNotchCountsWhateverModifierIsHeld_data() {
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("ups");
+    QTest::newRow("Alt, down") << QPoint(-120, 0) << int(Qt::AltModifier) << 1 << 0;
+    QTest::newRow("Alt, up") << QPoint(120, 0) << int(Qt::AltModifier) << 0 << 1;
+    QTest::newRow("Alt, left on the vertical axis") << QPoint(0, -120) << int(Qt::AltModifier) << 1 << 0;
+    QTest::newRow("Ctrl") << QPoint(0, -120) << int(Qt::ControlModifier) << 1 << 0;
+    QTest::newRow("Shift") << QPoint(0, -120) << int(Qt::ShiftModifier) << 1 << 0;
+    QTest::newRow("Ctrl+Alt+Shift") << QPoint(-120, 0) << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
+                                    << 1 << 0;
+    QTest::newRow("a tilt without Alt is no notch") << QPoint(-120, 0) << int(Qt::NoModifier) << 0 << 0;
+  }
+  void aNotchCountsWhateverModifierIsHeld() {
+    QFETCH(QPoint, angle);
+    QFETCH(int, modifiers);
+    QFETCH(int, downs);
+    QFETCH(int, ups);
+    testing::turnWheel(&main_->text, angle, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(main_->wheelDowns, downs);
+    QCOMPARE(main_->wheelUps, ups);
+  }
+
+  // Outer frames of 410 × 420 (the client area plus a window manager's frame).
+  void aWindowMovesTheLeastDistanceToFitTheScreen_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("designed");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("1024×768: as designed") << QRect(0, 0, 1024, 768) << QPoint(387, 235) << QPoint(387, 235);
+    QTest::newRow("exactly filling the bottom edge") << QRect(0, 0, 1024, 655) << QPoint(387, 235)
+                                                      << QPoint(387, 235);
+    QTest::newRow("1366×768 at 150 %") << QRect(0, 0, 911, 512) << QPoint(387, 235) << QPoint(387, 92);
+    QTest::newRow("1024×600 netbook") << QRect(0, 0, 1024, 600) << QPoint(387, 235) << QPoint(387, 180);
+    QTest::newRow("800×600, right edge too") << QRect(0, 0, 800, 600) << QPoint(445, 184) << QPoint(390, 180);
+    QTest::newRow("panel on top") << QRect(0, 30, 1024, 570) << QPoint(300, 10) << QPoint(300, 30);
+    QTest::newRow("panel at the left") << QRect(48, 0, 976, 768) << QPoint(20, 100) << QPoint(48, 100);
+    QTest::newRow("larger than the area: top-left kept inside") << QRect(0, 0, 400, 400) << QPoint(387, 235)
+                                                                << QPoint(0, 0);
+    QTest::newRow("second screen") << QRect(1024, 0, 1280, 1024) << QPoint(2000, 900) << QPoint(1894, 604);
+  }
+  void aWindowMovesTheLeastDistanceToFitTheScreen() {
+    QFETCH(QRect, area);
+    QFETCH(QPoint, designed);
+    QFETCH(QPoint, placed);
+    QCOMPARE(fitWithin(designed, QSize(410, 420), area), placed);
+  }
+
+  void aBoxIsCentredByItsOuterFrame_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("1024×768") << QRect(0, 0, 1024, 768) << QSize(300, 140) << QPoint(362, 314);
+    QTest::newRow("odd sizes") << QRect(0, 0, 1366, 768) << QSize(301, 141) << QPoint(532, 313);
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QSize(300, 140) << QPoint(2410, 442);
+  }
+  void aBoxIsCentredByItsOuterFrame() {
+    QFETCH(QRect, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, placed);
+    QCOMPARE(centredIn(screen, outer), placed);
   }
 
   void controlsTellAssistiveTechnologyWhatTheyAre() {

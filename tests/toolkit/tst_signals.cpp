@@ -1,0 +1,122 @@
+// tst_signals.cpp — the system's requests to end (SIGTERM, SIGINT, SIGHUP) end the program at once, boxes or not.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <memory>
+
+#include "common/messagedlg.h"
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+#include "toolkit/form.h"
+
+using namespace tk;
+
+namespace {
+
+class MainForm : public TForm {
+public:
+  MainForm() : TForm("main") {
+    load({.caption = QStringLiteral("Main"), .position = {40, 30}, .clientSize = {200, 120},
+          .border = BorderStyle::bsSingle, .borderIcons = biSystemMenu, .color = clBtnFace, .font = {11, {}}},
+         {});
+  }
+};
+
+// Counts the boxes that are shown, whichever loop shows them.
+class BoxWatch : public QObject {
+public:
+  int shown = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isModal())
+      ++shown;
+    return false;
+  }
+};
+
+}  // namespace
+
+class SignalsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void eachRequestEndsTheProgramAtOnceWithNoFurtherBox_data() {
+    QTest::addColumn<int>("sig");
+    QTest::addColumn<QString>("during");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      const QByteArray name = sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "SIGHUP";
+      QTest::newRow(name + ", no box") << sig << "nothing";
+      QTest::newRow(name + ", a message box open") << sig << "message box";
+      QTest::newRow(name + ", the error box open") << sig << "error box";
+    }
+  }
+  void eachRequestEndsTheProgramAtOnceWithNoFurtherBox() {
+    QFETCH(int, sig);
+    QFETCH(QString, during);
+    auto app = std::make_unique<TApplication>();
+    app->WatchSignals();
+    MainForm* main = nullptr;
+    app->CreateForm(main);
+    int closes = 0;
+    main->OnClose = [&](TCloseAction&) {  // both games say goodbye here
+      ++closes;
+      MessageDlg(QStringLiteral("farewell"), mtWarning, mbOK);
+    };
+
+    // A handler that opens a box and, once it returns, another one and a
+    // window: an ending program must show neither.
+    bool handlerReturned = false;
+    QTimer::singleShot(0, [&] {
+      guarded([&] {
+        if (during == u"message box")
+          MessageDlg(QStringLiteral("first"), mtInformation, mbOK);
+        else if (during == u"error box")
+          Application->ShowException(QStringLiteral("broken"));
+        else
+          return;
+        MessageDlg(QStringLiteral("second"), mtInformation, mbOK);
+        main->Show();
+      });
+      handlerReturned = true;
+    });
+
+    BoxWatch boxes;
+    qApp->installEventFilter(&boxes);
+    QElapsedTimer sinceSignal;
+    QTimer sender;
+    sender.setInterval(5);
+    connect(&sender, &QTimer::timeout, [&] {
+      const bool ready = during == u"nothing" || (QApplication::activeModalWidget() &&
+                                                  QApplication::activeModalWidget()->isVisible());
+      if (ready && !sinceSignal.isValid()) {
+        main->hide();  // so a later Show() would be seen
+        sinceSignal.start();
+        ::raise(sig);
+      }
+    });
+    sender.start();
+    QTimer bound;  // never hang the suite: this ends every loop too, but late
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    bound.start(5000);
+
+    app->Run();
+    const qint64 took = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
+    qApp->removeEventFilter(&boxes);
+    QVERIFY(sinceSignal.isValid());
+    QVERIFY2(took >= 0 && took < 1000, qPrintable(QString::number(took)));
+    QCOMPARE(closes, 0);
+    QCOMPARE(boxes.shown, during == u"nothing" ? 0 : 1);
+    QVERIFY(handlerReturned);
+    QVERIFY(!main->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(app->Terminated());
+    QCOMPARE(app->EndedBySignal(), sig);
+  }
+};
+
+QTEST_MAIN(SignalsTest)
+#include "tst_signals.moc"
