@@ -21,15 +21,16 @@ inline constexpr int kMaxScans = 500;
 // each byte of data (several for a multi-scan file, whose decoder is slower),
 // each 8×8 block of every scan, each block turned into pixels. Charged before
 // the work is done; a file over the budget fails with JERR_IMAGE_TOO_BIG.
-// A 12-megapixel photograph drawn in an arrow box costs about a fifth.
+// A 12-megapixel baseline photograph drawn in an arrow box costs about a
+// quarter; a progressive one of about 8 megapixels is near the limit.
 inline constexpr qint64 kMaxWork = 20LL * 1000 * 1000;
 inline constexpr int kByteCost = 1;
-inline constexpr int kMultiScanByteCost = 8;
-inline constexpr int kScanBlockCost = 2;
+inline constexpr int kMultiScanByteCost = 12;
+inline constexpr int kScanBlockCost = 4;
 inline constexpr int kPixelBlockCost = 8;
 // Whatever the library does, a decode that has used this much processor time
 // is ended with an error.
-inline constexpr int kMaxDecodeCpuMs = 200;
+inline constexpr int kMaxDecodeCpuMs = 150;
 // Memory the decoder may allocate besides the coefficients.
 inline constexpr long kMaxDecoderMemory = 16L * 1024 * 1024;
 

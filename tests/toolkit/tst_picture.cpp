@@ -450,6 +450,15 @@ private slots:
     QTest::newRow("499 scans over 2000x2000")
         << manyScansClaiming(499, QSize(2000, 2000)) << QSize(73, 73) << int(JERR_IMAGE_TOO_BIG) << 0;
     QTest::newRow("11 scans over 2000x2000") << manyScansClaiming(11, QSize(2000, 2000)) << QSize(73, 73) << 0 << 0;
+    // Found by the fuzzer: 2049×1437 with one of three components in its
+    // first scan, every row decoded; slow only under the fuzzer's sanitizers.
+    const QByteArray fuzzed2049 = QByteArray::fromHex(
+        "ffd8ffdb00430001018101010101010101010101010101010101010101010101050101010101010101010101010101010101"
+        "0101ffee0101010101010101010101010101220101013534303330ffc0001108059d080103012200b5110103242b00ffda00"
+        "0801010024242424242424242496242424247e242424242424242424242424242424242424242424245b2424242424242401"
+        "0502");
+    QTest::newRow("fuzzed: 2049x1437, one component first, arrow box") << fuzzed2049 << QSize(43, 73) << 0 << 0;
+    QTest::newRow("fuzzed: 2049x1437, one component first, stretched") << fuzzed2049 << QSize(404, 394) << 0 << 0;
     const QByteArray wideOverNothing =
         testing::withFrameSize(testing::encodeJpeg(noise(16, 16, 5), sampled(1, 1)), 16384, 2929);
     QTest::newRow("one scan of 16384x2929 over no data, arrow box") << wideOverNothing << QSize(73, 13) << 0 << 0;
