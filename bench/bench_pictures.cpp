@@ -151,52 +151,8 @@ void report(const char* what, const Cost& c, double cpuBudgetMs, double memBudge
               cpuBudgetMs, c.extraMiB, memBudgetMiB, ok ? "ok" : "OVER", qPrintable(c.outcome));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  if (argc == 3) {
-    // bench_pictures FILE WxH: one file, loaded and drawn once at that size.
-    const QList<QByteArray> wh = QByteArray(argv[2]).split('x');
-    const QSize box(wh.value(0).toInt(), wh.value(1).toInt());
-    const QString name = QString::fromLocal8Bit(argv[1]);
-    report(argv[1], inChild([=] { return loadAndDraw(name, box); }), 250, 64);
-    return 0;
-  }
-  QDir::setCurrent(QStringLiteral(ARROWS_DIR));
-
-  // A tick loads four files and draws them at 43×73 or 73×43; the yardstick
-  // reads the same four and decodes them whole, in the same run.
-  const char* names[] = {"str_up1.jpg", "str_left1.jpg", "str_down2.jpg", "str_righ1.jpg"};
-  const auto tickOnce = [&] {
-    for (const char* n : names) {
-      tk::TPicture p;
-      p.LoadFromFile(QString::fromLatin1(n));
-      const QSize drawn = p.Size().width() > p.Size().height() ? QSize(73, 43) : QSize(43, 73);
-      p.Render(drawn);
-    }
-  };
-  const auto plainOnce = [&] {
-    for (const char* n : names)
-      plainReadAndFullDecode(QString::fromLatin1(n));
-  };
-  tickOnce();
-  plainOnce();
-  double tick = 0, plain = 0;
-  for (int i = 0; i < 5; ++i) {  // interleaved, so both see the same machine
-    tick += msPer(100, tickOnce);
-    plain += msPer(100, plainOnce);
-  }
-  tick /= 5;
-  plain /= 5;
-  std::printf("tick: 4 loads + draws of the arrow files: %.3f ms; plain read + full decode of the same: %.3f ms;"
-              " ratio %.2f (budget 1.50) %s\n",
-              tick, plain, tick / plain, tick <= 1.5 * plain ? "ok" : "OVER");
-
-  QTemporaryDir dir;
-  QDir::setCurrent(dir.path());
-
+// Writes the photograph and the hostile and extreme files into the working directory.
+void writeFiles() {
   // A 12-megapixel photograph drawn into an arrow box.
   {
     QImage photo(4000, 3000, QImage::Format_RGB32);
@@ -207,12 +163,7 @@ int main(int argc, char** argv) {
     o.quality = 85;
     save("photo.jpg", testing::encodeJpeg(photo, o));
   }
-  const double photoMs = msPer(5, [] { loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
-  const Cost photo = inChild([] { return loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
-  std::printf("12 MP photograph, load + draw at 43x73: %.1f ms wall (budget 60)\n", photoMs);
-  report("12 MP photograph, load + draw at 43x73", photo, 60, 4);
-
-  // Hostile and extreme files, each loaded and drawn once as the game would.
+  // Hostile and extreme files.
   {
     // 105 bytes: a 1×16384 frame whose first scan holds one component only.
     save("tiny-multiscan.jpg",
@@ -272,14 +223,84 @@ int main(int argc, char** argv) {
     o.quality = 85;
     o.progressive = true;
     save("progressive-8mp.jpg", testing::encodeJpeg(big, o));
+    save("progressive-6mp.jpg", testing::encodeJpeg(big.copy(0, 0, 2800, 2100), o));
   }
+  // Found by the fuzzer: 2049×1437, one of three components in the first scan.
+  save("fuzzed-2049x1437.jpg",
+       QByteArray::fromHex("ffd8ffdb00430001018101010101010101010101010101010101010101010101050101010101010101010101"
+                           "010101010101010101ffee0101010101010101010101010101220101013534303330ffc0001108059d080103"
+                           "012200b5110103242b00ffda000801010024242424242424242496242424247e24242424242424242424242424"
+                           "2424242424242424245b24242424242424010502"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc == 3 && QByteArray(argv[1]) == "--write") {
+    // bench_pictures --write DIR: leaves the generated files there.
+    QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+    QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+    writeFiles();
+    return 0;
+  }
+  if (argc == 3) {
+    // bench_pictures FILE WxH: one file, loaded and drawn once at that size.
+    const QList<QByteArray> wh = QByteArray(argv[2]).split('x');
+    const QSize box(wh.value(0).toInt(), wh.value(1).toInt());
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    report(argv[1], inChild([=] { return loadAndDraw(name, box); }), 250, 64);
+    return 0;
+  }
+  QDir::setCurrent(QStringLiteral(ARROWS_DIR));
+
+  // A tick loads four files and draws them at 43×73 or 73×43; the yardstick
+  // reads the same four and decodes them whole, in the same run.
+  const char* names[] = {"str_up1.jpg", "str_left1.jpg", "str_down2.jpg", "str_righ1.jpg"};
+  const auto tickOnce = [&] {
+    for (const char* n : names) {
+      tk::TPicture p;
+      p.LoadFromFile(QString::fromLatin1(n));
+      const QSize drawn = p.Size().width() > p.Size().height() ? QSize(73, 43) : QSize(43, 73);
+      p.Render(drawn);
+    }
+  };
+  const auto plainOnce = [&] {
+    for (const char* n : names)
+      plainReadAndFullDecode(QString::fromLatin1(n));
+  };
+  tickOnce();
+  plainOnce();
+  double tick = 0, plain = 0;
+  for (int i = 0; i < 5; ++i) {  // interleaved, so both see the same machine
+    tick += msPer(100, tickOnce);
+    plain += msPer(100, plainOnce);
+  }
+  tick /= 5;
+  plain /= 5;
+  std::printf("tick: 4 loads + draws of the arrow files: %.3f ms; plain read + full decode of the same: %.3f ms;"
+              " ratio %.2f (budget 1.50) %s\n",
+              tick, plain, tick / plain, tick <= 1.5 * plain ? "ok" : "OVER");
+
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  writeFiles();
+
+  const double photoMs = msPer(5, [] { loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
+  const Cost photo = inChild([] { return loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
+  std::printf("12 MP photograph, load + draw at 43x73: %.1f ms wall (budget 60)\n", photoMs);
+  report("12 MP photograph, load + draw at 43x73", photo, 60, 4);
+
+  // Each hostile or extreme file loaded and drawn once as the game would.
   const struct {
     const char* file;
     QSize box;
   } cases[] = {
       {"tiny-multiscan.jpg", {404, 394}},    {"three-scans.jpg", {43, 73}},   {"499-scans.jpg", {73, 13}},
       {"largest-one-scan.jpg", {73, 54}},    {"claims48mp.jpg", {73, 54}},    {"progressive-8mp.jpg", {73, 48}},
-      {"tiny-multiscan.jpg", {43, 73}},      {"three-scans.jpg", {404, 394}},
+      {"tiny-multiscan.jpg", {43, 73}},      {"three-scans.jpg", {404, 394}}, {"progressive-6mp.jpg", {73, 54}},
+      {"fuzzed-2049x1437.jpg", {404, 394}},
   };
   for (const auto& c : cases) {
     const QString name = QString::fromLatin1(c.file);

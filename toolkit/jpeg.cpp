@@ -180,8 +180,16 @@ Scans countScans(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
   return scans;
 }
 
+bool multipleScans(const jpeg_decompress_struct& cinfo) {
+  return jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo));
+}
+
+// Reading the data, and for a file of several scans clearing and filling
+// its coefficient store.
 qint64 dataWork(const jpeg_decompress_struct& cinfo, qint64 dataBytes) {
-  return dataBytes * (jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)) ? kMultiScanByteCost : kByteCost);
+  if (multipleScans(cinfo))
+    return dataBytes * kMultiScanByteCost + coefficientBytes(cinfo) * kCoefficientByteCost;
+  return dataBytes * kByteCost;
 }
 
 // Header checks beyond libjpeg's own: sizes we refuse, files whose least
@@ -191,8 +199,7 @@ int headerProblem(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
   const qint64 w = cinfo.image_width, h = cinfo.image_height;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
     return JERR_IMAGE_TOO_BIG;
-  const bool multiScan = jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo));
-  if (multiScan && coefficientBytes(cinfo) > kMaxCoefficientBytes)
+  if (multipleScans(cinfo) && coefficientBytes(cinfo) > kMaxCoefficientBytes)
     return JERR_IMAGE_TOO_BIG;
   const Scans scans = countScans(cinfo, data);
   if (scans.count > kMaxScans ||
@@ -307,21 +314,21 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   const unsigned groupRows = unsigned(cinfo.max_v_samp_factor) * DCTSIZE;  // rows decoded together
   {
     // The pixel work: when rows can be skipped, every row group holding a
-    // sampled row; else every row up to the last.
-    const qint64 blocksPerGroup = allBlocks(cinfo) / qMax<qint64>(1, (srcH + groupRows - 1) / groupRows);
-    qint64 groups = 0;
+    // sampled row; else every row up to the last sampled one.
+    qint64 rows = 0;
     if (skipRows) {
       qint64 lastGroup = -1;
       for (int y = 0; y < th; ++y) {
         const qint64 g = sourceOf(y, srcH, th) / groupRows;
         if (g != lastGroup)
-          ++groups;
+          rows += groupRows;
         lastGroup = g;
       }
     } else {
-      groups = lastRow / groupRows + 1;
+      rows = qint64(lastRow) + 1;
     }
-    charge(reinterpret_cast<j_common_ptr>(&cinfo), groups * blocksPerGroup * kPixelBlockCost);
+    const int perPixel = multipleScans(cinfo) ? kMultiScanPixelCost : skipRows ? kPixelCost : kUnskippedPixelCost;
+    charge(reinterpret_cast<j_common_ptr>(&cinfo), qMin<qint64>(rows, srcH) * srcW * perPixel);
   }
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_width != srcW || cinfo.output_height != srcH || cinfo.output_components != 3)

@@ -459,6 +459,10 @@ private slots:
         "0502");
     QTest::newRow("fuzzed: 2049x1437, one component first, arrow box") << fuzzed2049 << QSize(43, 73) << 0 << 0;
     QTest::newRow("fuzzed: 2049x1437, one component first, stretched") << fuzzed2049 << QSize(404, 394) << 0 << 0;
+    // Found by the fuzzer: the same frame 577 pixels wide, so every row up to
+    // the last sampled one is decoded from 31 MiB of coefficients.
+    QTest::newRow("fuzzed: 577x16384, one component first")
+        << testing::withFrameSize(tinyMultiScan(), 577, 16384) << QSize(43, 73) << 0 << int(JERR_IMAGE_TOO_BIG);
     const QByteArray wideOverNothing =
         testing::withFrameSize(testing::encodeJpeg(noise(16, 16, 5), sampled(1, 1)), 16384, 2929);
     QTest::newRow("one scan of 16384x2929 over no data, arrow box") << wideOverNothing << QSize(73, 13) << 0 << 0;
