@@ -58,7 +58,19 @@ struct Cost {
 };
 
 // Runs `fn` once in a child; the child reports its costs through a pipe.
+// With BENCH_IN_PROCESS set it runs here instead, for /usr/bin/time -v.
 Cost inChild(const std::function<QString()>& fn) {
+  if (qEnvironmentVariableIsSet("BENCH_IN_PROCESS")) {
+    rusage before{}, after{};
+    const long rssBefore = currentRssKiB();
+    getrusage(RUSAGE_SELF, &before);
+    Cost c;
+    c.outcome = fn();
+    getrusage(RUSAGE_SELF, &after);
+    c.cpuMs = cpuMs(after) - cpuMs(before);
+    c.extraMiB = double(after.ru_maxrss - rssBefore) / 1024.0;
+    return c;
+  }
   int fds[2];
   if (pipe(fds) != 0)
     return {};

@@ -345,18 +345,17 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
         const unsigned gap = want - cinfo.output_scanline;
         if (skipRows) {
           // To the end of this row group, then a group at a time, so the
-          // time check runs between.
+          // time check runs between. (Steps across group ends shift rows.)
           const unsigned step = qMin(gap, groupRows - cinfo.output_scanline % groupRows);
           if (jpeg_skip_scanlines(&cinfo, step) != step)
             break;
           checkTime(reinterpret_cast<j_common_ptr>(&cinfo));
           continue;
-        } else {
-          JSAMPROW p = row.data();
-          for (unsigned i = 0; i < gap; ++i)
-            if (jpeg_read_scanlines(&cinfo, &p, 1) != 1)
-              break;
         }
+        JSAMPROW p = row.data();
+        for (unsigned i = 0; i < gap; ++i)
+          if (jpeg_read_scanlines(&cinfo, &p, 1) != 1)
+            break;
         if (cinfo.output_scanline != want)
           break;
       }
