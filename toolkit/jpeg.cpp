@@ -1,4 +1,4 @@
-// jpeg.cpp — libjpeg-turbo glue.
+// jpeg.cpp — libjpeg-turbo glue: header checks, work and memory budgets, row and column sampling.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libjpeg reports fatal errors by longjmp, so the code between setjmp and the last libjpeg call holds no C++ object with a
@@ -7,6 +7,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <jpeglib.h>
@@ -24,30 +26,69 @@ struct ErrorManager {
   int code;
 };
 
-void onFatal(j_common_ptr cinfo) {
+[[noreturn]] void fail(j_common_ptr cinfo, int code) {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  err->code = cinfo->err->msg_code;
+  err->code = code;
   std::longjmp(err->jump, 1);
 }
+
+void onFatal(j_common_ptr cinfo) { fail(cinfo, cinfo->err->msg_code); }
 
 // Warnings (corrupt or truncated data) are not fatal: the decoder fills in
 // what is missing, and the picture shows what could be read.
 void onMessage(j_common_ptr, int) {}
 
+qint64 threadCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Called by libjpeg at every row of input or output. The scans found in the
+// file are paid for before decoding starts; a scan that the count missed is
+// charged when it starts, and the processor time check catches whatever the
+// counts do not foresee.
 struct Progress {
   jpeg_progress_mgr pub;
+  qint64 work = 0;
+  int chargedScan = 0;  // scans up to this one are paid for
+  unsigned calls = 0;
+  qint64 cpuStart = 0;
 };
 
+qint64 scanBlocks(const jpeg_decompress_struct& d) {
+  qint64 blocks = 0;
+  for (int i = 0; i < d.comps_in_scan; ++i)
+    blocks += qint64(d.cur_comp_info[i]->width_in_blocks) * d.cur_comp_info[i]->height_in_blocks;
+  return blocks;
+}
+
+void charge(j_common_ptr cinfo, qint64 work) {
+  auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
+  progress->work += work;
+  if (progress->work > kMaxWork)
+    fail(cinfo, JERR_IMAGE_TOO_BIG);
+}
+
+void checkTime(j_common_ptr cinfo) {
+  auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
+  if (progress->cpuStart && (++progress->calls % 16) == 0 &&
+      threadCpuNs() - progress->cpuStart > qint64(kMaxDecodeCpuMs) * 1000000)
+    fail(cinfo, JERR_IMAGE_TOO_BIG);
+}
+
 void onProgress(j_common_ptr cinfo) {
-  // A progressive stream can repeat scans without end; bound them.
+  auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
   if (cinfo->is_decompressor) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kMaxScans) {
-      auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-      err->code = JERR_NOT_COMPILED;
-      std::longjmp(err->jump, 1);
+    if (d->input_scan_number > kMaxScans)
+      fail(cinfo, JERR_IMAGE_TOO_BIG);
+    if (d->input_scan_number > progress->chargedScan) {
+      progress->chargedScan = d->input_scan_number;
+      charge(cinfo, scanBlocks(*d) * kScanBlockCost);
     }
   }
+  checkTime(cinfo);
 }
 
 void setUp(jpeg_decompress_struct& cinfo, ErrorManager& err) {
@@ -60,16 +101,109 @@ void setUp(jpeg_decompress_struct& cinfo, ErrorManager& err) {
 void attach(jpeg_decompress_struct& cinfo, Progress& progress, const QByteArray& data) {
   progress.pub.progress_monitor = onProgress;
   cinfo.progress = &progress.pub;
-  cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+  cinfo.mem->max_memory_to_use = long(kMaxCoefficientBytes) + kMaxDecoderMemory;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                static_cast<unsigned long>(data.size()));
 }
 
-// Header checks beyond libjpeg's own: sizes we refuse, and colour spaces that
-// cannot become RGB.
-int headerProblem(const jpeg_decompress_struct& cinfo) {
+qint64 allBlocks(const jpeg_decompress_struct& cinfo) {
+  qint64 blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+  return blocks;
+}
+
+// What a file of several scans keeps in memory: every coefficient, in whole MCUs.
+qint64 coefficientBytes(const jpeg_decompress_struct& cinfo) {
+  qint64 bytes = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    const auto roundUp = [](qint64 n, int m) { return m > 0 ? (n + m - 1) / m * m : n; };
+    bytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) *
+             roundUp(comp.height_in_blocks, comp.v_samp_factor) * qint64(sizeof(JBLOCK));
+  }
+  return bytes;
+}
+
+struct Scans {
+  int count = 0;
+  qint64 blocks = 0;  // of every scan, added up
+};
+
+// Walks the markers as libjpeg's reader does, without decoding: every scan
+// header names its components, so the blocks each scan visits are known
+// before any is decoded.
+Scans countScans(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+  const qsizetype n = data.size();
+  Scans scans;
+  qsizetype i = 2;  // past SOI
+  while (i + 1 < n) {
+    if (p[i] != 0xFF || p[i + 1] == 0xFF) {  // stray bytes, fill bytes
+      ++i;
+      continue;
+    }
+    const unsigned char m = p[i + 1];
+    if (m == 0xD9)  // EOI
+      break;
+    if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    if (i + 4 > n)
+      break;
+    const qsizetype length = (qsizetype(p[i + 2]) << 8) | p[i + 3];
+    if (m == 0xDA && i + 5 <= n) {
+      ++scans.count;
+      const int ns = p[i + 4];
+      for (int k = 0; k < ns && i + 5 + 2 * k < n; ++k)
+        for (int c = 0; c < cinfo.num_components; ++c)
+          if (cinfo.comp_info[c].component_id == p[i + 5 + 2 * k]) {
+            scans.blocks += qint64(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+            break;
+          }
+      // Entropy-coded data runs to the next marker other than a restart.
+      i += 2 + length;
+      while (i + 1 < n) {
+        const void* ff = std::memchr(p + i, 0xFF, std::size_t(n - i));
+        if (!ff)
+          return scans;
+        i = static_cast<const unsigned char*>(ff) - p;
+        if (i + 1 < n && p[i + 1] != 0x00 && !(p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7) && p[i + 1] != 0xFF)
+          break;
+        i += (i + 1 < n && p[i + 1] == 0xFF) ? 1 : 2;
+      }
+      continue;
+    }
+    i += 2 + length;
+  }
+  return scans;
+}
+
+bool multipleScans(const jpeg_decompress_struct& cinfo) {
+  return jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo));
+}
+
+// Reading the data, and for a file of several scans clearing and filling
+// its coefficient store.
+qint64 dataWork(const jpeg_decompress_struct& cinfo, qint64 dataBytes) {
+  if (multipleScans(cinfo))
+    return dataBytes * kMultiScanByteCost + coefficientBytes(cinfo) * kCoefficientByteCost;
+  return dataBytes * kByteCost;
+}
+
+// Header checks beyond libjpeg's own: sizes we refuse, files whose least
+// work (reading all data, visiting the blocks of every scan) is over budget,
+// multi-scan files too large to hold, and colour spaces that cannot become RGB.
+int headerProblem(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
   const qint64 w = cinfo.image_width, h = cinfo.image_height;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
+    return JERR_IMAGE_TOO_BIG;
+  if (multipleScans(cinfo) && coefficientBytes(cinfo) > kMaxCoefficientBytes)
+    return JERR_IMAGE_TOO_BIG;
+  const Scans scans = countScans(cinfo, data);
+  if (scans.count > kMaxScans ||
+      dataWork(cinfo, data.size()) + qMax(scans.blocks, allBlocks(cinfo)) * kScanBlockCost > kMaxWork)
     return JERR_IMAGE_TOO_BIG;
   switch (cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -80,6 +214,34 @@ int headerProblem(const jpeg_decompress_struct& cinfo) {
       return JERR_CONVERSION_NOTIMPL;
   }
 }
+
+// Whether libjpeg-turbo's row skipping gives exactly the rows that reading
+// would. It is sound only for a file of one scan (with several it can loop
+// without end), and only where each component's row groups line up with the
+// output rows: one row of blocks per group, or two with at least one
+// component doubled upwards by the smoothing upsampler. Other samplings come
+// out shifted, so those files are read row by row.
+bool canSkipRows(j_decompress_ptr cinfo) {
+  if (jpeg_has_multiple_scans(cinfo))
+    return false;
+  if (cinfo->max_v_samp_factor == 1)
+    return true;
+  if (cinfo->max_v_samp_factor != 2)
+    return false;
+  bool doubledUpwards = false;
+  for (int c = 0; c < cinfo->num_components; ++c) {
+    const jpeg_component_info& comp = cinfo->comp_info[c];
+    const int h = cinfo->max_h_samp_factor / comp.h_samp_factor;
+    const int v = cinfo->max_v_samp_factor / comp.v_samp_factor;
+    if (h > 2 || h * comp.h_samp_factor != cinfo->max_h_samp_factor)
+      return false;
+    doubledUpwards = doubledUpwards || v == 2;
+  }
+  return doubledUpwards;
+}
+
+// Source index of target index i when n source pixels become m.
+inline unsigned sourceOf(int i, unsigned n, int m) { return unsigned(qint64(i) * n / m); }
 
 }  // namespace
 
@@ -97,7 +259,7 @@ Header readHeader(const QByteArray& data) {
   jpeg_create_decompress(&cinfo);
   attach(cinfo, progress, data);
   jpeg_read_header(&cinfo, TRUE);
-  problem = headerProblem(cinfo);
+  problem = headerProblem(cinfo, data);
   size = QSize(int(cinfo.image_width), int(cinfo.image_height));
   jpeg_destroy_decompress(&cinfo);
   if (problem)
@@ -113,7 +275,7 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   // Everything with a destructor lives above the setjmp.
   QImage out(target, QImage::Format_RGB888);
   std::vector<unsigned char> row;
-  std::vector<int> columnOf;
+  std::vector<unsigned> columnOf;
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   Progress progress;
@@ -123,72 +285,95 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
       *errorCode = JERR_OUT_OF_MEMORY;
     return {};
   }
+  out.fill(0);  // rows a damaged file never delivers stay black
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     if (errorCode)
       *errorCode = err.code;
     return {};
   }
+  progress.cpuStart = threadCpuNs();
   jpeg_create_decompress(&cinfo);
   attach(cinfo, progress, data);
   jpeg_read_header(&cinfo, TRUE);
-  if (int problem = headerProblem(cinfo)) {
-    err.code = problem;
-    std::longjmp(err.jump, 1);
+  if (int problem = headerProblem(cinfo, data))
+    fail(reinterpret_cast<j_common_ptr>(&cinfo), problem);
+  {
+    const Scans scans = countScans(cinfo, data);
+    progress.chargedScan = scans.count;
+    charge(reinterpret_cast<j_common_ptr>(&cinfo), dataWork(cinfo, data.size()) + scans.blocks * kScanBlockCost);
   }
+  // Full resolution: a reduced DCT scale would average blocks.
   cinfo.out_color_space = JCS_RGB;
-  // The smallest DCT scale that still covers the target in both directions.
-  for (unsigned num = 1; num <= 8; ++num) {
-    cinfo.scale_num = num;
-    cinfo.scale_denom = 8;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (cinfo.output_width >= unsigned(target.width()) &&
-        cinfo.output_height >= unsigned(target.height()))
-      break;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = 1;
+  const unsigned srcW = cinfo.image_width, srcH = cinfo.image_height;
+  const int th = target.height(), tw = target.width();
+  const unsigned lastRow = sourceOf(th - 1, srcH, th);
+  const bool skipRows = canSkipRows(&cinfo);
+  const unsigned groupRows = unsigned(cinfo.max_v_samp_factor) * DCTSIZE;  // rows decoded together
+  {
+    // The pixel work: when rows can be skipped, every row group holding a
+    // sampled row; else every row up to the last sampled one.
+    qint64 rows = 0;
+    if (skipRows) {
+      qint64 lastGroup = -1;
+      for (int y = 0; y < th; ++y) {
+        const qint64 g = sourceOf(y, srcH, th) / groupRows;
+        if (g != lastGroup)
+          rows += groupRows;
+        lastGroup = g;
+      }
+    } else {
+      rows = qint64(lastRow) + 1;
+    }
+    const int perPixel = multipleScans(cinfo) ? kMultiScanPixelCost : skipRows ? kPixelCost : kUnskippedPixelCost;
+    charge(reinterpret_cast<j_common_ptr>(&cinfo), qMin<qint64>(rows, srcH) * srcW * perPixel);
   }
   jpeg_start_decompress(&cinfo);
+  if (cinfo.output_width != srcW || cinfo.output_height != srcH || cinfo.output_components != 3)
+    fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_CONVERSION_NOTIMPL);
+  row.resize(std::size_t(srcW) * 3);
+  columnOf.resize(std::size_t(tw));
+  for (int x = 0; x < tw; ++x)
+    columnOf[std::size_t(x)] = sourceOf(x, srcW, tw) * 3;
   {
-    const unsigned srcW = cinfo.output_width, srcH = cinfo.output_height;
-    row.resize(std::size_t(srcW) * 3);
-    columnOf.resize(std::size_t(target.width()));
-    for (int x = 0; x < target.width(); ++x)
-      columnOf[std::size_t(x)] = int((qint64(x) * srcW) / target.width());
-    const bool canSkip = !cinfo.progressive_mode;
     int y = 0;
-    while (y < target.height()) {
-      const unsigned want = unsigned((qint64(y) * srcH) / target.height());
+    while (y < th) {
+      const unsigned want = sourceOf(y, srcH, th);
       if (cinfo.output_scanline < want) {
         const unsigned gap = want - cinfo.output_scanline;
-        if (canSkip) {
-          if (jpeg_skip_scanlines(&cinfo, gap) == 0)
+        if (skipRows) {
+          // To the end of this row group, then a group at a time, so the
+          // time check runs between. (Steps across group ends shift rows.)
+          const unsigned step = qMin(gap, groupRows - cinfo.output_scanline % groupRows);
+          if (jpeg_skip_scanlines(&cinfo, step) != step)
             break;
-        } else {
-          JSAMPROW p = row.data();
-          for (unsigned i = 0; i < gap; ++i)
-            if (jpeg_read_scanlines(&cinfo, &p, 1) != 1)
-              break;
+          checkTime(reinterpret_cast<j_common_ptr>(&cinfo));
+          continue;
         }
-        if (cinfo.output_scanline < want)
+        JSAMPROW p = row.data();
+        for (unsigned i = 0; i < gap; ++i)
+          if (jpeg_read_scanlines(&cinfo, &p, 1) != 1)
+            break;
+        if (cinfo.output_scanline != want)
           break;
-        continue;
       }
       JSAMPROW p = row.data();
       if (jpeg_read_scanlines(&cinfo, &p, 1) != 1)
         break;
       // Repeat this source row for every target row that maps onto it.
-      const unsigned got = cinfo.output_scanline - 1;
-      while (y < target.height() && unsigned((qint64(y) * srcH) / target.height()) == got) {
+      for (; y < th && sourceOf(y, srcH, th) == want; ++y) {
         unsigned char* dst = out.scanLine(y);
-        for (int x = 0; x < target.width(); ++x) {
-          const unsigned char* s = row.data() + std::size_t(columnOf[std::size_t(x)]) * 3;
+        for (int x = 0; x < tw; ++x) {
+          const unsigned char* s = row.data() + columnOf[std::size_t(x)];
           dst[x * 3] = s[0];
           dst[x * 3 + 1] = s[1];
           dst[x * 3 + 2] = s[2];
         }
-        ++y;
       }
     }
-    // jpeg_finish_decompress would read to the end; abort is enough here.
+    // Rows after the last sampled one are never read: abort, not finish.
     jpeg_abort_decompress(&cinfo);
   }
   jpeg_destroy_decompress(&cinfo);

@@ -1,4 +1,4 @@
-// jpeg.h — JPEG header checks and size-bounded, scaled decoding on libjpeg-turbo.
+// jpeg.h — JPEG header checks and bounded nearest-neighbour decoding on libjpeg-turbo.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
@@ -13,8 +13,31 @@ namespace tk::jpeg {
 inline constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
 inline constexpr int kMaxSide = 16384;
 inline constexpr qint64 kMaxPixels = 48LL * 1000 * 1000;
-inline constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+// A file of several scans (progressive, or components sent one by one) is
+// held whole as DCT coefficients before the first row comes out.
+inline constexpr qint64 kMaxCoefficientBytes = 32LL * 1024 * 1024;
 inline constexpr int kMaxScans = 500;
+// Work of one decode, in units of about a nanosecond of this machine's time,
+// charged before the work is done; a decode over the budget fails with
+// JERR_IMAGE_TOO_BIG. Costs: each byte of data; each coefficient byte a file
+// of several scans holds; each 8×8 block of every scan; each pixel decoded (a
+// file of several scans decodes every row up to the last sampled one, others
+// only the row groups that hold sampled rows where rows can be skipped).
+// A 12-megapixel baseline photograph drawn in an arrow box costs about 40
+// million; a progressive one of about 5 megapixels is near the limit.
+inline constexpr qint64 kMaxWork = 100LL * 1000 * 1000;
+inline constexpr int kByteCost = 10;
+inline constexpr int kMultiScanByteCost = 15;
+inline constexpr int kCoefficientByteCost = 1;
+inline constexpr int kScanBlockCost = 10;
+inline constexpr int kPixelCost = 2;
+inline constexpr int kUnskippedPixelCost = 4;
+inline constexpr int kMultiScanPixelCost = 10;
+// Whatever the library does, a decode that has used this much processor time
+// is ended with an error.
+inline constexpr int kMaxDecodeCpuMs = 120;
+// Memory the decoder may allocate besides the coefficients.
+inline constexpr long kMaxDecoderMemory = 16L * 1024 * 1024;
 
 struct Header {
   QSize size;
@@ -23,10 +46,11 @@ struct Header {
 // Reads only the header; throws EJPEG with libjpeg's message number.
 Header readHeader(const QByteArray& data);
 
-// Decodes to exactly `target` by dropping or repeating pixels. Large pictures
-// are decoded at a reduced DCT scale and unneeded rows are skipped, so cost
-// follows the target size, not the file's. On a fatal decoder error returns a
-// null image and sets *errorCode.
+// Decodes to exactly `target`: target pixel (x, y) is source pixel
+// (x·w/tw, y·h/th) of the full-resolution picture, rounded down, so reducing
+// drops pixels and enlarging repeats them. Rows the sample does not need are
+// skipped where the file allows it. On a fatal decoder error or a blown
+// budget returns a null image and sets *errorCode.
 QImage decode(const QByteArray& data, QSize target, int* errorCode = nullptr);
 
 }  // namespace tk::jpeg

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/jpegmaker.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 #include "toolkit/image.h"
@@ -58,6 +59,88 @@ QString loadError(const QString& name) {
 }
 
 QString jpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
+
+// Every pixel differs from its neighbours, so a wrong row or column shows.
+QImage noise(int w, int h, quint32 seed) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+  return img;
+}
+
+// One-pixel black and white columns (or rows).
+QImage stripes(int w, int h, bool columns) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, ((columns ? x : y) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  return img;
+}
+
+// The whole picture as libjpeg decodes it with its defaults, every row read.
+QImage fullDecode(const QByteArray& bytes) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  QImage full(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = full.scanLine(int(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return full;
+}
+
+// Target pixel (x, y) is source pixel (x·w/tw, y·h/th), rounded down.
+QImage nearestSample(const QImage& full, QSize target) {
+  QImage out(target, QImage::Format_RGB888);
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x)
+      out.setPixel(x, y, full.pixel(int(qint64(x) * full.width() / target.width()),
+                                    int(qint64(y) * full.height() / target.height())));
+  return out;
+}
+
+testing::JpegOptions sampled(int h0, int v0, int h1 = 1, int v1 = 1, int h2 = 1, int v2 = 1) {
+  testing::JpegOptions o;
+  o.sampling[0][0] = h0, o.sampling[0][1] = v0;
+  o.sampling[1][0] = h1, o.sampling[1][1] = v1;
+  o.sampling[2][0] = h2, o.sampling[2][1] = v2;
+  return o;
+}
+
+// The 105 bytes of a 1×16384 frame whose only scan holds one of its three
+// components: several scans, no Huffman tables, no data.
+QByteArray tinyMultiScan() {
+  return QByteArray::fromHex(
+      "ffd8ffdb00430001010101010101010101010101010101010101010101010101010101010101010101010101010101010101"
+      "0101010101010101010101010101010101010101013534303330ffc00011084000000103012200021101032400ffda000801"
+      "0100010502");
+}
+
+// An 8×4000 picture whose components, sampled 2×2, 1×1 and 1×4, come in
+// three baseline scans one after another.
+QByteArray threeBaselineScans() {
+  testing::JpegOptions o = sampled(2, 2, 1, 1, 1, 4);
+  o.quality = 75;
+  o.scans = testing::oneScanPerComponent();
+  return testing::encodeJpeg(noise(8, 4000, 7), o);
+}
+
+// A small progressive picture with `scans` scans whose frame header then
+// claims `size`: every scan runs over every block of the claimed size.
+QByteArray manyScansClaiming(int scans, QSize size) {
+  testing::JpegOptions o;
+  o.scans = testing::manyProgressiveScans(scans);
+  return testing::withFrameSize(testing::encodeJpeg(noise(16, 16, 3), o), size.width(), size.height());
+}
 
 }  // namespace
 
@@ -135,6 +218,96 @@ private slots:
         for (int x = 0; x < target.width(); ++x)
           QVERIFY2(sourceColours.contains(out.pixel(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
+  }
+
+  void onePixelStripesStayBlackAndWhiteInTheArrowBoxes_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("upright arrow, columns") << QSize(113, 189) << true << QSize(49, 73);
+    QTest::newRow("upright arrow, rows") << QSize(113, 189) << false << QSize(49, 73);
+    QTest::newRow("lying arrow, columns") << QSize(189, 113) << true << QSize(73, 49);
+    QTest::newRow("lying arrow, rows") << QSize(189, 113) << false << QSize(73, 49);
+    QTest::newRow("pressed-arrow box") << QSize(189, 113) << true << QSize(65, 49);
+  }
+  void onePixelStripesStayBlackAndWhiteInTheArrowBoxes() {
+    QFETCH(QSize, picture);
+    QFETCH(bool, columns);
+    QFETCH(QSize, box);
+    testing::JpegOptions o = sampled(1, 1);
+    o.quality = 100;
+    writeFile("stripes.jpg", testing::encodeJpeg(stripes(picture.width(), picture.height(), columns), o));
+    TImage image(nullptr);
+    image.setGeometry(QRect(QPoint(0, 0), box));
+    image.setStretch(true);
+    image.setProportional(true);
+    image.LoadFromFile("stripes.jpg");
+    const QRect drawn = image.DrawnRect();
+    const QImage shot = image.grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        const int along = columns ? x * picture.width() / drawn.width() : y * picture.height() / drawn.height();
+        const int expected = along % 2 ? 255 : 0;
+        const int got = qGray(shot.pixel(x, y));
+        QVERIFY2(qAbs(got - expected) < 40,
+                 qPrintable(QStringLiteral("%1,%2: %3, not %4").arg(x).arg(y).arg(got).arg(expected)));
+      }
+  }
+
+  void eachDrawnPixelIsTheNearestPixelOfTheFullPicture_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("target");
+    const QImage picture = noise(203, 317, 11);
+    testing::JpegOptions progressive;
+    progressive.progressive = true;
+    testing::JpegOptions gray;
+    gray.kind = testing::JpegOptions::Gray;
+    testing::JpegOptions restarts = sampled(2, 1);
+    restarts.restartRows = 1;
+    testing::JpegOptions scans = sampled(2, 2, 1, 1, 1, 4);
+    scans.scans = testing::oneScanPerComponent();
+    const struct {
+      const char* kind;
+      QByteArray bytes;
+    } files[] = {
+        {"4:2:0", testing::encodeJpeg(picture)},
+        {"4:4:4", testing::encodeJpeg(picture, sampled(1, 1))},
+        {"4:2:2", testing::encodeJpeg(picture, sampled(2, 1))},
+        {"4:4:0", testing::encodeJpeg(picture, sampled(1, 2))},
+        {"4:1:1", testing::encodeJpeg(picture, sampled(4, 1))},
+        {"2x2,1x1,1x4", testing::encodeJpeg(picture, sampled(2, 2, 1, 1, 1, 4))},
+        {"1x4", testing::encodeJpeg(picture, sampled(1, 4))},
+        {"2x4", testing::encodeJpeg(picture, sampled(2, 4))},
+        {"4x2", testing::encodeJpeg(picture, sampled(4, 2))},
+        {"2x2,1x1,1x2", testing::encodeJpeg(picture, sampled(2, 2, 1, 1, 1, 2))},
+        {"2x2,1x2,1x1", testing::encodeJpeg(picture, sampled(2, 2, 1, 2, 1, 1))},
+        {"1x1,1x2,1x1", testing::encodeJpeg(picture, sampled(1, 1, 1, 2, 1, 1))},
+        {"2x1,1x1,2x1", testing::encodeJpeg(picture, sampled(2, 1, 1, 1, 2, 1))},
+        {"1x2,1x2,1x2", testing::encodeJpeg(picture, sampled(1, 2, 1, 2, 1, 2))},
+        {"3x1", testing::encodeJpeg(picture, sampled(3, 1))},
+        {"1x3", testing::encodeJpeg(picture, sampled(1, 3))},
+        {"2x2,2x1,1x1", testing::encodeJpeg(picture, sampled(2, 2, 2, 1, 1, 1))},
+        {"grayscale", testing::encodeJpeg(picture, gray)},
+        {"restart markers", testing::encodeJpeg(picture, restarts)},
+        {"progressive", testing::encodeJpeg(picture, progressive)},
+        {"baseline, one scan per component", testing::encodeJpeg(picture, scans)},
+    };
+    for (const auto& f : files)
+      for (QSize target : {QSize(43, 73), QSize(73, 43), QSize(7, 5), QSize(203, 317), QSize(404, 394)})
+        QTest::addRow("%s at %dx%d", f.kind, target.width(), target.height()) << f.bytes << target;
+  }
+  void eachDrawnPixelIsTheNearestPixelOfTheFullPicture() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, target);
+    int code = -1;
+    const QImage out = jpeg::decode(bytes, target, &code);
+    QCOMPARE(code, 0);
+    const QImage expected = nearestSample(fullDecode(bytes), target);
+    for (int y = 0; y < target.height(); ++y)
+      for (int x = 0; x < target.width(); ++x)
+        if (out.pixel(x, y) != expected.pixel(x, y))
+          QFAIL(qPrintable(QStringLiteral("%1,%2: %3 instead of %4")
+                               .arg(x).arg(y).arg(out.pixel(x, y), 0, 16).arg(expected.pixel(x, y), 0, 16)));
   }
 
   void aBoxOnAnyScreenDensityShowsOnlySourceColours() {
@@ -263,6 +436,61 @@ private slots:
       QCOMPARE(error, expected);
   }
 
+  void hostileFilesEndInAPictureOrTheErrorBox_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("loadError");  // 0: loads
+    QTest::addColumn<int>("drawError");  // 0: draws
+    QTest::newRow("one component in the first scan, drawn full size")
+        << tinyMultiScan() << QSize(404, 394) << 0 << 0;
+    QTest::newRow("one component in the first scan, arrow box") << tinyMultiScan() << QSize(43, 73) << 0 << 0;
+    QTest::newRow("three baseline scans, arrow box") << threeBaselineScans() << QSize(43, 73) << 0 << 0;
+    QTest::newRow("three baseline scans, full size") << threeBaselineScans() << QSize(404, 394) << 0 << 0;
+    QTest::newRow("499 scans over 16384x2929")
+        << manyScansClaiming(499, QSize(16384, 2929)) << QSize(73, 13) << int(JERR_IMAGE_TOO_BIG) << 0;
+    QTest::newRow("499 scans over 2000x2000")
+        << manyScansClaiming(499, QSize(2000, 2000)) << QSize(73, 73) << int(JERR_IMAGE_TOO_BIG) << 0;
+    QTest::newRow("11 scans over 2000x2000") << manyScansClaiming(11, QSize(2000, 2000)) << QSize(73, 73) << 0 << 0;
+    // Found by the fuzzer: 2049×1437 with one of three components in its
+    // first scan, every row decoded; slow only under the fuzzer's sanitizers.
+    const QByteArray fuzzed2049 = QByteArray::fromHex(
+        "ffd8ffdb00430001018101010101010101010101010101010101010101010101010501010101010101010101010101010101"
+        "010101ffee0101010101010101010101010101220101013534303330ffc0001108059d080103012200b5110103242b00ffda"
+        "000801010024242424242424242496242424247e242424242424242424242424242424242424242424245b24242424242424"
+        "010502");
+    QTest::newRow("fuzzed: 2049x1437, one component first, arrow box") << fuzzed2049 << QSize(43, 73) << 0 << 0;
+    QTest::newRow("fuzzed: 2049x1437, one component first, stretched") << fuzzed2049 << QSize(404, 394) << 0 << 0;
+    // Found by the fuzzer: the same frame 577 pixels wide, so every row up to
+    // the last sampled one is decoded from 31 MiB of coefficients.
+    QTest::newRow("fuzzed: 577x16384, one component first")
+        << testing::withFrameSize(tinyMultiScan(), 577, 16384) << QSize(43, 73) << 0 << int(JERR_IMAGE_TOO_BIG);
+    const QByteArray wideOverNothing =
+        testing::withFrameSize(testing::encodeJpeg(noise(16, 16, 5), sampled(1, 1)), 16384, 2929);
+    QTest::newRow("one scan of 16384x2929 over no data, arrow box") << wideOverNothing << QSize(73, 13) << 0 << 0;
+    QTest::newRow("one scan of 16384x2929 over no data, stretched")
+        << wideOverNothing << QSize(404, 394) << 0 << int(JERR_IMAGE_TOO_BIG);
+  }
+  void hostileFilesEndInAPictureOrTheErrorBox() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, target);
+    QFETCH(int, loadError);
+    QFETCH(int, drawError);
+    writeFile("hostile.jpg", bytes);
+    TPicture p;
+    try {
+      p.LoadFromFile("hostile.jpg");
+    } catch (const EJPEG& e) {
+      QCOMPARE(e.code(), loadError);
+      return;
+    }
+    QCOMPARE(0, loadError);
+    const QImage out = p.Render(target);
+    QCOMPARE(p.FailureCode(), drawError);
+    QCOMPARE(out.isNull(), drawError != 0);
+    if (!out.isNull())
+      QCOMPARE(out.size(), target);
+  }
+
   void aFailedLoadKeepsThePictureTheBoxHad() {
     writeFile("good.jpg", jpegOf(blocks(16, 24, 8)));
     TImage box(nullptr);
@@ -323,7 +551,7 @@ private slots:
     const QByteArray big = jpegOf(blocks(4000, 3000, 40), 80);
     const QImage out = jpeg::decode(big, QSize(49, 73));
     QCOMPARE(out.size(), QSize(49, 73));
-    // Top-left block colour survives the reduced-scale decode.
+    // Top-left block colour survives the decode of only the sampled rows.
     QVERIFY(qBlue(out.pixel(0, 0)) > 150 && qRed(out.pixel(0, 0)) < 60);
   }
 };
