@@ -257,8 +257,8 @@ class Session:
         self.procs.append((label, p))
         return p
 
-    def _start_display(self):
-        rd, wr = os.pipe()
+    def _private_env(self):
+        """This session's environment: no outer display or buses, private XDG folders, a UTF-8 locale."""
         base = dict(os.environ)
         for var in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                     "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
@@ -271,6 +271,11 @@ class Session:
                     XDG_CACHE_HOME=os.path.join(self.tmp, "cache"), XDG_DATA_HOME=os.path.join(self.tmp, "data"),
                     LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env = base
+        return runtime
+
+    def _start_display(self):
+        rd, wr = os.pipe()
+        self._private_env()
         # -displayfd lets the server pick a free display and tell us which.
         self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wr), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
                              "-nolisten", "tcp", "-noreset"], pass_fds=(wr,),
@@ -385,6 +390,14 @@ class Session:
     def signal_game(self, sig):
         """Sends a signal to the game process, as a terminal, a service manager or a shutdown does."""
         self.game.send_signal(sig)
+
+    def end_by_signal(self, sig, when):
+        """Sends sig and checks that the game ends by it within a second; prints how long it took."""
+        self.signal_game(sig)
+        sent = time.monotonic()
+        status = self.wait_process_exit(timeout=1.0)
+        check(status == -sig, f"{sig.name}: the game ended with status {status}, not by the signal")
+        print(f"  {sig.name} ({when}): ended after {time.monotonic() - sent:.2f} s")
 
     def game_running(self):
         return self.game is not None and self.game.poll() is None

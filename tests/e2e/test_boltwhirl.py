@@ -281,11 +281,7 @@ def signals(s, binary):
         else:
             g.press_menu("Новая Игра!!!")
             s.expect_box("Information", "information", INSTRUCTION)
-        s.signal_game(sig)
-        sent = time.monotonic()
-        status = s.wait_process_exit(timeout=1.0)
-        check(status == -sig, f"{sig.name}: the game ended with status {status}, not by the signal")
-        print(f"  {sig.name} ({when}): ended after {time.monotonic() - sent:.2f} s")
+        s.end_by_signal(sig, when)
 
 
 SCENARIOS = {f.__name__: f for f in (menuHelpExit, fullGame, menuCarryOver, gameWindowClose, signals)}

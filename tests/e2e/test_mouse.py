@@ -352,11 +352,7 @@ def signals(s, binary):
         elif box == "farewell":
             s.key("alt+F4")
             s.expect_box("Warning", "warning", FAREWELL)
-        s.signal_game(sig)
-        sent = time.monotonic()
-        status = s.wait_process_exit(timeout=1.0)
-        check(status == -sig, f"{sig.name}: the game ended with status {status}, not by the signal")
-        print(f"  {sig.name} ({box or 'no box'}): ended after {time.monotonic() - sent:.2f} s")
+        s.end_by_signal(sig, box or 'no box')
 
 
 SCENARIOS = {f.__name__: f for f in (startHelpClose, scoring, fullRound, pace, missingArrow,

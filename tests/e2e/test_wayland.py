@@ -59,9 +59,7 @@ def mouse(s, binary):
     check(holds(lambda: not s.boxes(), 0.5), f"a box opened after the second help box: {s.boxes()!r}")
 
     # The system's request to end ends the program at once, with no box.
-    s.game.send_signal(signal.SIGTERM)
-    status = s.wait_process_exit(timeout=1.0)
-    check(status == -signal.SIGTERM, f"the game ended with status {status}, not by SIGTERM")
+    s.end_by_signal(signal.SIGTERM, "after the help")
 
 
 def boltwhirl(s, binary):

@@ -21,18 +21,7 @@ class WaylandSession(Session):
     platform = "wayland"
 
     def _start_display(self):
-        base = dict(os.environ)
-        for var in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
-                    "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
-            base.pop(var, None)
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        for sub in ("config", "cache", "data"):
-            os.mkdir(os.path.join(self.tmp, sub))
-        base.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
-                    XDG_CACHE_HOME=os.path.join(self.tmp, "cache"), XDG_DATA_HOME=os.path.join(self.tmp, "data"),
-                    LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        self.env = base
+        runtime = self._private_env()
         socket = "wayland-e2e"
         weston = self._spawn("weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
                                         f"--socket={socket}", "--width=1024", "--height=768", "--idle-time=0"],

@@ -145,4 +145,25 @@ inline QByteArray withFrameSize(QByteArray bytes, int width, int height) {
   return {};
 }
 
+// The whole picture as libjpeg decodes it with its defaults, every row read (trusted input only:
+// libjpeg's default error handler ends the process).
+inline QImage fullDecode(const QByteArray& bytes) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  QImage full(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = full.scanLine(int(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return full;
+}
+
 }  // namespace testing

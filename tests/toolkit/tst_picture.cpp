@@ -78,25 +78,6 @@ QImage stripes(int w, int h, bool columns) {
   return img;
 }
 
-// The whole picture as libjpeg decodes it with its defaults, every row read.
-QImage fullDecode(const QByteArray& bytes) {
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  QImage full(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = full.scanLine(int(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return full;
-}
 
 // Target pixel (x, y) is source pixel (x·w/tw, y·h/th), rounded down.
 QImage nearestSample(const QImage& full, QSize target) {
@@ -302,7 +283,7 @@ private slots:
     int code = -1;
     const QImage out = jpeg::decode(bytes, target, &code);
     QCOMPARE(code, 0);
-    const QImage expected = nearestSample(fullDecode(bytes), target);
+    const QImage expected = nearestSample(testing::fullDecode(bytes), target);
     for (int y = 0; y < target.height(); ++y)
       for (int x = 0; x < target.width(); ++x)
         if (out.pixel(x, y) != expected.pixel(x, y))
