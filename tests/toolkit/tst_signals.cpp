@@ -56,9 +56,9 @@ private slots:
   void eachRequestEndsTheProgramAtOnceWithNoFurtherBox() {
     QFETCH(int, sig);
     QFETCH(QString, during);
+    MainForm* main = nullptr;  // outlives app, whose end clears it
     auto app = std::make_unique<TApplication>();
     app->WatchSignals();
-    MainForm* main = nullptr;
     app->CreateForm(main);
     int closes = 0;
     main->OnClose = [&](TCloseAction&) {  // both games say goodbye here
