@@ -36,24 +36,24 @@ function(add_game)
     install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
             COMPONENT ${G_PACKAGE} FILES_MATCHING PATTERN "${G_APP_ID}.png")
 
-    # Man page, compressed the way Debian ships them (no name or time stamp in the gzip header).
-    set(man ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}.6.gz)
-    add_custom_command(OUTPUT ${man}
-      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gz ${pkg}/man/${G_TARGET}.6 ${man}
-      DEPENDS ${pkg}/man/${G_TARGET}.6 VERBATIM)
-    add_custom_target(${G_TARGET}_man ALL DEPENDS ${man})
-    install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT ${G_PACKAGE})
-
-    # The package's own documents: machine-readable copyright and the changelog.
+    # The man page, and the package's own documents: machine-readable copyright and the changelog.
     set(GAME_PACKAGE ${G_PACKAGE})
     set(GAME_VERSION ${PROJECT_VERSION})
     configure_file(${pkg}/debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+    set(man ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}.6.gz)
     set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-    add_custom_command(OUTPUT ${changelog}
-      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gz ${CMAKE_CURRENT_BINARY_DIR}/changelog ${changelog}
-      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog VERBATIM)
-    add_custom_target(${G_TARGET}_changelog ALL DEPENDS ${changelog})
+    gzip_for_debian(${pkg}/man/${G_TARGET}.6 ${man})
+    gzip_for_debian(${CMAKE_CURRENT_BINARY_DIR}/changelog ${changelog})
+    add_custom_target(${G_TARGET}_docs ALL DEPENDS ${man} ${changelog})
+    install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT ${G_PACKAGE})
     install(FILES ${pkg}/debian/copyright ${changelog}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${G_PACKAGE} COMPONENT ${G_PACKAGE})
   endif()
+endfunction()
+
+# Compresses src into dst the way Debian ships documents: no name or time stamp in the gzip header.
+function(gzip_for_debian src dst)
+  add_custom_command(OUTPUT ${dst}
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gz ${src} ${dst}
+    DEPENDS ${src} VERBATIM)
 endfunction()

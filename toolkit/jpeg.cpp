@@ -1,8 +1,8 @@
 // jpeg.cpp — libjpeg-turbo glue: header checks, work and memory budgets, row and column sampling.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libjpeg reports fatal errors by longjmp, so the code between setjmp and the last libjpeg call holds no C++ object with a
-// destructor that could be skipped.
+// libjpeg reports fatal errors by longjmp, so the code between setjmp and the
+// last libjpeg call holds no C++ object with a destructor that could be skipped.
 #include "toolkit/jpeg.h"
 
 #include <csetjmp>
@@ -195,15 +195,14 @@ qint64 dataWork(const jpeg_decompress_struct& cinfo, qint64 dataBytes) {
 // Header checks beyond libjpeg's own: sizes we refuse, files whose least
 // work (reading all data, visiting the blocks of every scan) is over budget,
 // multi-scan files too large to hold, and colour spaces that cannot become RGB.
-int headerProblem(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
+int headerProblem(const jpeg_decompress_struct& cinfo, const Scans& scans, qint64 dataBytes) {
   const qint64 w = cinfo.image_width, h = cinfo.image_height;
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
     return JERR_IMAGE_TOO_BIG;
   if (multipleScans(cinfo) && coefficientBytes(cinfo) > kMaxCoefficientBytes)
     return JERR_IMAGE_TOO_BIG;
-  const Scans scans = countScans(cinfo, data);
   if (scans.count > kMaxScans ||
-      dataWork(cinfo, data.size()) + qMax(scans.blocks, allBlocks(cinfo)) * kScanBlockCost > kMaxWork)
+      dataWork(cinfo, dataBytes) + qMax(scans.blocks, allBlocks(cinfo)) * kScanBlockCost > kMaxWork)
     return JERR_IMAGE_TOO_BIG;
   switch (cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -259,7 +258,7 @@ Header readHeader(const QByteArray& data) {
   jpeg_create_decompress(&cinfo);
   attach(cinfo, progress, data);
   jpeg_read_header(&cinfo, TRUE);
-  problem = headerProblem(cinfo, data);
+  problem = headerProblem(cinfo, countScans(cinfo, data), data.size());
   size = QSize(int(cinfo.image_width), int(cinfo.image_height));
   jpeg_destroy_decompress(&cinfo);
   if (problem)
@@ -296,10 +295,10 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   jpeg_create_decompress(&cinfo);
   attach(cinfo, progress, data);
   jpeg_read_header(&cinfo, TRUE);
-  if (int problem = headerProblem(cinfo, data))
-    fail(reinterpret_cast<j_common_ptr>(&cinfo), problem);
   {
     const Scans scans = countScans(cinfo, data);
+    if (int problem = headerProblem(cinfo, scans, data.size()))
+      fail(reinterpret_cast<j_common_ptr>(&cinfo), problem);
     progress.chargedScan = scans.count;
     charge(reinterpret_cast<j_common_ptr>(&cinfo), dataWork(cinfo, data.size()) + scans.blocks * kScanBlockCost);
   }

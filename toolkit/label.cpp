@@ -19,9 +19,9 @@ TLabel::TLabel(QWidget* parent, const char* name) : QLabel(parent) {
 }
 
 void TLabel::setCaption(const QString& text) {
-  if (text == this->text())
-    return;
   const QString before = this->text();
+  if (text == before)
+    return;
   setText(text);
   // A screen reader following the label hears the new text.
   QAccessibleTextUpdateEvent event(this, 0, before, text);

@@ -745,13 +745,18 @@ class Session:
 
     def expect_box(self, title, icon, text=None, pattern=None, timeout=10):
         """Waits for one box; checks its caption, text (exact, or a regular expression) and icon."""
+        box = self.matching_box(title, text, pattern, timeout)
+        wait_until(f"the {icon} icon in box {title!r}", lambda: self.box_icon(box) == icon, 3)
+        return box
+
+    def matching_box(self, title, text=None, pattern=None, timeout=10):
+        """Waits for one box; checks its caption and text (exact, or a regular expression)."""
         box = self.wait_box(timeout)
         check(box.title == title, f"box titled {box.title!r}, expected {title!r}: {box!r}")
         if text is not None:
             check(box.text == text, f"box text {box.text!r}, expected {text!r}")
         if pattern is not None:
             check(re.fullmatch(pattern, box.text), f"box text {box.text!r} does not match {pattern!r}")
-        wait_until(f"the {icon} icon in box {title!r}", lambda: self.box_icon(box) == icon, 3)
         return box
 
     def wait_exit_without_box(self, timeout=10):

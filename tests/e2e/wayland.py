@@ -60,14 +60,8 @@ class WaylandSession(Session):
         wait_until(f"window {title!r} to go", lambda: self.find_top(title) is None, timeout)
 
     def expect_box(self, title, text=None, pattern=None, timeout=10):
-        import re
-        box = self.wait_box(timeout)
-        check(box.title == title, f"box titled {box.title!r}, expected {title!r}: {box!r}")
-        if text is not None:
-            check(box.text == text, f"box text {box.text!r}, expected {text!r}")
-        if pattern is not None:
-            check(re.fullmatch(pattern, box.text), f"box text {box.text!r} does not match {pattern!r}")
-        return box
+        # No screen to read the icon from.
+        return self.matching_box(title, text, pattern, timeout)
 
     def press_ok(self, box, timeout=10):
         """OK through its Press action; waits until that box is gone (the next one may look the same)."""
