@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <utility>
 
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -162,6 +163,12 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
   if (className == QLatin1String("tk::TLabel"))
     return new LabelAccessible(static_cast<TLabel*>(object));
   return nullptr;
+}
+
+void installAccessibility() {
+  static bool installed = false;
+  if (!std::exchange(installed, true))
+    QAccessible::installFactory(accessibleFactory);
 }
 
 void declareAccessible(QWidget* form, std::span<const AccessibleDecl> rows) {

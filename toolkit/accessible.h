@@ -13,8 +13,10 @@ namespace tk {
 
 class TImage;
 
-// Interfaces for the toolkit's classes; TApplication installs it once.
+// Interfaces for the toolkit's classes.
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);
+// Makes Qt ask accessibleFactory first; once per process, safe to call again.
+void installAccessibility();
 
 // What a control is to a screen reader, beyond what its class says.
 enum AccessibleKind : unsigned {

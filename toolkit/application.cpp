@@ -1,96 +1,58 @@
-// application.cpp — TApplication: look, forms, event loop, activation record, error box.
+// application.cpp — TApplication: forms, event loop, activation record, error box.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <utility>
 
 #include "toolkit/accessible.h"
-#include "toolkit/colors.h"
 #include "toolkit/errors.h"
-#include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/look.h"
 #include "toolkit/placement.h"
-
-#ifdef Q_OS_UNIX
-#include <QSocketNotifier>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
+#include "toolkit/signals.h"
 
 namespace tk {
 
 TApplication* Application = nullptr;
 
-namespace {
-
-#ifdef Q_OS_UNIX
-// The handler only writes the signal's number down the pipe; the event loop
-// reads it. The write end never blocks: a full pipe already says enough.
-int signalPipe[2] = {-1, -1};
-void onSignal(int sig) {
-  const char c = char(sig);
-  [[maybe_unused]] auto n = ::write(signalPipe[0], &c, 1);
-}
-#endif
-}  // namespace
-
 TApplication::TApplication(int& argc, char** argv) : ownedApp_(std::make_unique<QApplication>(argc, argv)) {
-  Application = this;
-  setUpLook();
+  setUp();
   WatchSignals();
 }
 
 TApplication::TApplication() {
   Q_ASSERT(qApp);
-  Application = this;
-  setUpLook();
+  setUp();
 }
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (Application == this)
+  if (Application == this) {
     Application = nullptr;
+    setFormHost(nullptr);
+    setFailureReporter({});
+  }
 #ifdef Q_OS_UNIX
   if (ownedApp_ && endedBy_) {
-    // Ended by a signal: once everything is down, end the way the signal
-    // would have, so whoever sent it (a shell, a service manager) sees that.
     ownedApp_.reset();
-    ::signal(endedBy_, SIG_DFL);
-    ::raise(endedBy_);
+    endAsSignalled(endedBy_);
   }
 #endif
 }
 
-void TApplication::setUpLook() {
-  installFontSubstitutes();
-  static bool factoryInstalled = false;
-  if (!std::exchange(factoryInstalled, true))
-    QAccessible::installFactory(accessibleFactory);
+void TApplication::setUp() {
+  Application = this;
+  setFormHost(this);
+  setFailureReporter([this](const QString& message) { ShowException(message); });
+  applyClassicLook();
+  installAccessibility();
   QApplication::setQuitOnLastWindowClosed(false);
-  // The classic look: flat grey faces, 3-D edges, pointed slider thumbs.
-  if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
-    QApplication::setStyle(classic);
-  QPalette pal = QApplication::style()->standardPalette();
-  pal.setColor(QPalette::Window, clBtnFace);
-  pal.setColor(QPalette::Button, clBtnFace);
-  pal.setColor(QPalette::WindowText, clWindowText);
-  pal.setColor(QPalette::ButtonText, clWindowText);
-  pal.setColor(QPalette::Light, clBtnHighlight);
-  pal.setColor(QPalette::Dark, clBtnShadow);
-  QApplication::setPalette(pal);
-  QApplication::setFont(windowFont(11));
 }
 
 void TApplication::WatchSignals() {
@@ -98,23 +60,7 @@ void TApplication::WatchSignals() {
   // The system asks the program to end (a terminal's Ctrl+C, a service
   // manager, a shutdown): it ends at once, without a box, even while a box
   // waits for a player who may not be there. The games keep nothing to save.
-  if (signalPipe[0] < 0) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-      return;
-    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
-  }
-  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [this] {
-    char c = 0;
-    if (::read(signalPipe[1], &c, 1) == 1)
-      EndBySignal(static_cast<unsigned char>(c));
-  });
-  struct sigaction sa {};
-  sa.sa_handler = onSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT})
-    ::sigaction(sig, &sa, nullptr);
+  watchEndRequests(this, [this](int sig) { EndBySignal(sig); });
 #endif
 }
 
@@ -162,8 +108,7 @@ void TApplication::DestroyForms() {
   forms_.clear();
   mainForm_ = nullptr;
   record_ = nullptr;
-  hiddenWithMain_.clear();
-  mainMinimized_ = false;
+  withMain_.clear();
 }
 
 int TApplication::Run() {
@@ -194,28 +139,15 @@ void TApplication::formActivated(TForm* form) {
 }
 
 void TApplication::mainFormMinimized(bool minimized) {
-  if (minimized == std::exchange(mainMinimized_, minimized))
-    return;
-  if (minimized) {
-    for (auto& [form, clear] : forms_)
-      if (form && form != mainForm_ && form->isVisible()) {
-        hiddenWithMain_.emplace_back(form);
-        form->hide();
-      }
-    return;
-  }
-  // Back as they were, leaving the focus where the window manager put it.
-  for (const QPointer<TForm>& form : std::exchange(hiddenWithMain_, {}))
-    if (form && !terminated_) {
-      form->setAttribute(Qt::WA_ShowWithoutActivating, true);
-      form->showInPlace();
-      form->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
+  std::vector<TForm*> others;
+  for (auto& [form, clear] : forms_)
+    if (form && form != mainForm_)
+      others.push_back(form);
+  withMain_.mainMinimized(minimized, others, terminated_);
 }
 
 void TApplication::formHidden(TForm* form, bool wasActive) {
-  // Hidden by the program itself: it does not come back with the main window.
-  std::erase(hiddenWithMain_, QPointer<TForm>(form));
+  withMain_.forget(form);
   // Hiding the active window hands the focus to the main window.
   if (wasActive && form != mainForm_ && mainForm_ && mainForm_->isVisible()) {
     mainForm_->raise();
@@ -248,25 +180,6 @@ void restoreActiveWindow(QWidget* before) {
   if (before && before->isVisible() && QApplication::activeWindow() != before) {
     before->raise();
     before->activateWindow();
-  }
-}
-
-void reportException(const std::exception& e) noexcept {
-  try {
-    const auto* ours = dynamic_cast<const Exception*>(&e);
-    const QString message = ours ? ours->message() : QString::fromLocal8Bit(e.what());
-    if (Application)
-      Application->ShowException(message);
-  } catch (...) {
-    // The error box itself failed; nothing more can be said.
-  }
-}
-
-void reportUnknownException() noexcept {
-  try {
-    if (Application)
-      Application->ShowException(QStringLiteral("Unknown error"));
-  } catch (...) {
   }
 }
 

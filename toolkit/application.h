@@ -1,4 +1,4 @@
-// application.h — TApplication: title, icon, forms, event loop, activation record and the handler boundary.
+// application.h — TApplication: title, icon, forms, event loop, activation record and the error box.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
@@ -11,14 +11,16 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/boundary.h"
 #include "toolkit/form.h"
+#include "toolkit/windowgroup.h"
 
 class QApplication;
+class QWidget;
 
 namespace tk {
 
-
-class TApplication : public QObject {
+class TApplication : public QObject, public FormHost {
   Q_OBJECT
 public:
   // The program's own object: creates the Qt application from the command line.
@@ -44,24 +46,24 @@ public:
     ref = new F();
     adopt(ref, [&ref] { ref = nullptr; });
   }
-  TForm* MainForm() const { return mainForm_; }
+  TForm* MainForm() const override { return mainForm_; }
 
   // Shows the main form at its declared position and runs the event loop.
   int Run();
   // Posts a quit request; the loop ends when it takes it. No close handlers run.
-  void Terminate();
+  void Terminate() override;
   // Once the program is ending, no box opens and no window is shown any more.
-  bool Terminated() const { return terminated_; }
+  bool Terminated() const override { return terminated_; }
 
   // A close request for the program as a whole (a taskbar's close, or the
   // window system's close of the window shown while the main form is
   // hidden): becomes a close of the main form, even while it is hidden.
-  void CloseRequested();
+  void CloseRequested() override;
 
-  // SIGTERM, SIGINT and SIGHUP end the program at once: every event loop,
-  // the modal boxes' included, ends; no close handler runs and no box opens.
-  // The program then ends by that signal. Called by the program's own
-  // application object; tests call it to watch signals too.
+  // SIGTERM, SIGINT and SIGHUP end the program at once (see signals.h):
+  // every event loop, the modal boxes' included, ends; no close handler runs
+  // and no box opens. The program then ends by that signal. Called by the
+  // program's own application object; tests call it to watch signals too.
   void WatchSignals();
   void EndBySignal(int sig);
   int EndedBySignal() const { return endedBy_; }
@@ -78,15 +80,15 @@ public:
   void DestroyForms();
 
   // Called by forms.
-  void formActivated(TForm* form);
-  void formHidden(TForm* form, bool wasActive);
+  void formActivated(TForm* form) override;
+  void formHidden(TForm* form, bool wasActive) override;
   // The main form was minimised or brought back: the other shown windows go
   // and come back with it.
-  void mainFormMinimized(bool minimized);
+  void mainFormMinimized(bool minimized) override;
 
 private:
   void adopt(TForm* form, std::function<void()> clearRef);
-  void setUpLook();
+  void setUp();
 
   std::unique_ptr<QApplication> ownedApp_;
   QString title_;
@@ -96,8 +98,7 @@ private:
   std::vector<std::pair<QPointer<TForm>, std::function<void()>>> forms_;
   bool terminated_ = false;
   int endedBy_ = 0;
-  bool mainMinimized_ = false;
-  std::vector<QPointer<TForm>> hiddenWithMain_;
+  WindowGroup withMain_;
 };
 
 extern TApplication* Application;
@@ -105,21 +106,5 @@ extern TApplication* Application;
 // After a modal box: the window that was active before it is active again,
 // whatever the window manager picks. No activation event results.
 void restoreActiveWindow(QWidget* before);
-
-void reportException(const std::exception& e) noexcept;
-void reportUnknownException() noexcept;
-
-// The handler boundary: runs fn; an exception ends it and opens the error box.
-// Nothing escapes into Qt's event loop.
-template <class Fn, class... Args>
-void guarded(Fn&& fn, Args&&... args) noexcept {
-  try {
-    std::forward<Fn>(fn)(std::forward<Args>(args)...);
-  } catch (const std::exception& e) {
-    reportException(e);
-  } catch (...) {
-    reportUnknownException();
-  }
-}
 
 }  // namespace tk

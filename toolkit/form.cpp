@@ -11,12 +11,20 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 #include "toolkit/fonts.h"
 #include "toolkit/placement.h"
 #include "toolkit/pushbutton.h"
 
 namespace tk {
+
+namespace {
+FormHost* theHost = nullptr;
+}  // namespace
+
+void setFormHost(FormHost* host) {
+  theHost = host;
+}
 
 TForm::TForm(const char* name) : QWidget(nullptr) {
   if (name)
@@ -48,7 +56,7 @@ void TForm::applyWindowFlags(bool isMain) {
   }
   // Every window but the main one belongs to it: one taskbar entry, and
   // minimising the main window takes the others along.
-  QWidget* owner = (isMain || !Application) ? nullptr : Application->MainForm();
+  QWidget* owner = (isMain || !theHost) ? nullptr : theHost->MainForm();
   if (owner != parentWidget())
     setParent(owner, f);
   else
@@ -59,7 +67,7 @@ void TForm::load(const FormDecl& form, std::span<const ControlDecl> controls) {
   border_ = form.border;
   borderIcons_ = form.borderIcons;
   designedPos_ = form.position;
-  const bool isMain = Application && (!Application->MainForm() || Application->MainForm() == this);
+  const bool isMain = theHost && (!theHost->MainForm() || theHost->MainForm() == this);
   applyWindowFlags(isMain);
   setWindowTitle(form.caption);
   setFixedSize(form.clientSize);
@@ -91,7 +99,7 @@ void TForm::load(const FormDecl& form, std::span<const ControlDecl> controls) {
 }
 
 void TForm::Show() {
-  if (Application && Application->Terminated())
+  if (theHost && theHost->Terminated())
     return;  // a handler unwinding after the end shows nothing more
   if (!shownOnce_) {
     shownOnce_ = true;
@@ -112,27 +120,27 @@ void TForm::Show() {
 void TForm::showInPlace() {
   // The main window carries the program's taskbar entry; another window
   // carries it only while the main window is hidden.
-  if (Application && Application->MainForm() && Application->MainForm() != this)
-    askNoTaskbarEntry(this, Application->MainForm()->isVisible());
+  if (theHost && theHost->MainForm() && theHost->MainForm() != this)
+    askNoTaskbarEntry(this, theHost->MainForm()->isVisible());
   show();
 }
 
 void TForm::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::WindowStateChange && Application && Application->MainForm() == this)
-    Application->mainFormMinimized(isMinimized());
+  if (e->type() == QEvent::WindowStateChange && theHost && theHost->MainForm() == this)
+    theHost->mainFormMinimized(isMinimized());
   QWidget::changeEvent(e);
 }
 
 void TForm::Hide() {
   const bool wasActive = isActiveWindow();
   hide();
-  if (Application)
-    Application->formHidden(this, wasActive);
+  if (theHost)
+    theHost->formHidden(this, wasActive);
 }
 
 bool TForm::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && Application)
-    Application->formActivated(this);
+  if (e->type() == QEvent::WindowActivate && theHost)
+    theHost->formActivated(this);
   return QWidget::event(e);
 }
 
@@ -140,13 +148,13 @@ void TForm::closeEvent(QCloseEvent* e) {
   e->ignore();  // hiding and ending are ours to do
   if (closing_)
     return;  // a second close while the handler's box is open
-  const bool isMain = Application && Application->MainForm() == this;
+  const bool isMain = theHost && theHost->MainForm() == this;
   // While the main window is hidden, the window shown in its place carries
   // the program's taskbar entry; the window system's close of it (Alt+F4, a
   // taskbar's close) is a close of the whole program.
-  if (!isMain && e->spontaneous() && Application && Application->MainForm() &&
-      !Application->MainForm()->isVisible()) {
-    Application->CloseRequested();
+  if (!isMain && e->spontaneous() && theHost && theHost->MainForm() &&
+      !theHost->MainForm()->isVisible()) {
+    theHost->CloseRequested();
     return;
   }
   TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
@@ -156,7 +164,7 @@ void TForm::closeEvent(QCloseEvent* e) {
   if (isMain && action != TCloseAction::caNone && action != TCloseAction::caMinimize) {
     // closing_ stays set: the program is ending and says goodbye once.
     hide();
-    Application->Terminate();
+    theHost->Terminate();
     return;
   }
   closing_ = false;

@@ -16,6 +16,29 @@ namespace tk {
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
+class TForm;
+
+// The program that the forms belong to, as a form sees it: the application
+// object is one, and tells the forms so (setFormHost).
+class FormHost {
+public:
+  virtual TForm* MainForm() const = 0;
+  // The program is ending: no window is shown any more.
+  virtual bool Terminated() const = 0;
+  virtual void Terminate() = 0;
+  // A close of the program as a whole: becomes a close of the main form.
+  virtual void CloseRequested() = 0;
+  virtual void formActivated(TForm* form) = 0;
+  virtual void formHidden(TForm* form, bool wasActive) = 0;
+  virtual void mainFormMinimized(bool minimized) = 0;
+
+protected:
+  ~FormHost() = default;
+};
+
+// Without a host a form stands alone: it is its own main window.
+void setFormHost(FormHost* host);
+
 class TForm : public QWidget {
   Q_OBJECT
 public:
@@ -67,7 +90,6 @@ protected:
 
 private:
   void applyWindowFlags(bool isMain);
-  friend class TApplication;
 
   BorderStyle border_ = BorderStyle::bsSingle;
   unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;

@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/image.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
-#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 #include "toolkit/errors.h"
 
 namespace tk {
@@ -43,10 +44,10 @@ namespace {
 // loads new ones at every tick) would otherwise stack boxes.
 void reportDrawFailure(int code) {
   static bool boxOpen = false;
-  if (boxOpen || !Application)
+  if (boxOpen)
     return;
   boxOpen = true;
-  Application->ShowException(EJPEG(code).message());
+  reportFailure(EJPEG(code).message());
   boxOpen = false;
 }
 
@@ -122,7 +123,7 @@ void TImage::paintEvent(QPaintEvent*) {
       failureReported_ = true;  // once per loaded picture
       const int code = picture_.FailureCode();
       // Painting cannot open a modal box; report once the paint is over.
-      QTimer::singleShot(0, Application, [code] { reportDrawFailure(code); });
+      QTimer::singleShot(0, qApp, [code] { reportDrawFailure(code); });
     }
     return;
   }

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 #include "toolkit/colors.h"
 
 namespace tk {

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/timer.h"
 
-#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 
 namespace tk {
 

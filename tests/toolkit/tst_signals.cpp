@@ -5,8 +5,13 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/messagedlg.h"
 #include "toolkit/application.h"
@@ -37,12 +42,46 @@ public:
   }
 };
 
+// Runs body in a child process, whose exit code is body's result, and
+// returns the child's wait status; a child still there after 5 s is killed.
+int inChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0)
+    std::_Exit(body());
+  int status = 0;
+  for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+    if (waited >= 5000) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    QTest::qSleep(10);
+  }
+  return status;
+}
+
+// Runs the event loop until done() holds or 1 s has passed.
+bool loopUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
 }  // namespace
 
 class SignalsTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void initTestCase() {
+    // The runner may have been started with SIGHUP ignored (nohup); the rows
+    // below need the dispositions a program normally starts with.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+      ::signal(sig, SIG_DFL);
+  }
+
   void eachRequestEndsTheProgramAtOnceWithNoFurtherBox_data() {
     QTest::addColumn<int>("sig");
     QTest::addColumn<QString>("during");
@@ -115,6 +154,49 @@ private slots:
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(app->Terminated());
     QCOMPARE(app->EndedBySignal(), sig);
+  }
+
+  void aHangupInheritedAsIgnoredStaysIgnoredWhileTheOthersStillEnd() {
+    const int status = inChild([] {
+      ::signal(SIGHUP, SIG_IGN);  // as nohup starts it
+      auto* app = new TApplication();  // the child ends without taking it down
+      app->WatchSignals();
+      ::raise(SIGHUP);
+      if (loopUntil([app] { return app->Terminated(); }))
+        return 1;
+      ::raise(SIGTERM);
+      return loopUntil([app] { return app->EndedBySignal() == SIGTERM; }) ? 0 : 2;
+    });
+    QVERIFY2(WIFEXITED(status), "the child died");
+    QCOMPARE(WEXITSTATUS(status), 0);
+  }
+
+  void theHandlerLeavesErrnoAsItFoundItWhenItsWriteFails() {
+    const int status = inChild([] {
+      auto* app = new TApplication();
+      app->WatchSignals();
+      // Every descriptor gone, the handler's write fails: whatever the
+      // interrupted code was about to read in errno must still be there.
+      for (int fd = 3; fd < 1024; ++fd)
+        ::close(fd);
+      errno = EDOM;
+      ::raise(SIGTERM);
+      return errno == EDOM ? 0 : 1;
+    });
+    QVERIFY2(WIFEXITED(status), "the child died");
+    QCOMPARE(WEXITSTATUS(status), 0);
+  }
+
+  void aSecondRequestBeforeTheLoopTookTheFirstEndsTheProgramByItAtOnce() {
+    const int status = inChild([] {
+      auto* app = new TApplication();
+      app->WatchSignals();
+      ::raise(SIGINT);  // the loop is busy and does not take it
+      ::raise(SIGINT);
+      return 0;
+    });
+    QVERIFY2(WIFSIGNALED(status), "the child outlived its second Ctrl+C");
+    QCOMPARE(WTERMSIG(status), SIGINT);
   }
 };
 
