@@ -46,10 +46,10 @@ FAREWELL = (f"Как, уже уходите? Надеюсь, для того, ч
 class Game:
     """The Arrowlark main window as the player sees and drives it."""
 
-    def __init__(self, session, binary, cwd=None):
+    def __init__(self, session, binary, cwd=None, wrapper=()):
         self.s = session
         self.cwd = cwd or os.path.dirname(binary)
-        session.start_game(binary, self.cwd)
+        session.start_game(binary, self.cwd, wrapper)
         self.win = session.wait_window(TITLE)
         session.wait_active(TITLE)
         self.origin = self.win.client_origin()  # nothing moves the window
@@ -341,7 +341,8 @@ def difficultyWindowGoesWithMain(s, binary):
 
 def signals(s, binary):
     """SIGTERM, SIGINT and SIGHUP each end a running round within a second: with no box open, with the help box
-    open, with the farewell box open. No box opens on the way out."""
+    open, with the farewell box open. No box opens on the way out. Under nohup a SIGHUP changes nothing and
+    SIGTERM still ends the game."""
     for sig, box in ((signal.SIGTERM, None), (signal.SIGINT, "help"), (signal.SIGHUP, "farewell")):
         g = Game(s, binary)
         g.press("СТАРТ")
@@ -353,6 +354,15 @@ def signals(s, binary):
             s.key("alt+F4")
             s.expect_box("Warning", "warning", FAREWELL)
         s.end_by_signal(sig, box or 'no box')
+
+    g = Game(s, binary, wrapper=["nohup"])
+    g.press("СТАРТ")
+    before = g.wait_score("", 3)
+    s.signal_game(signal.SIGHUP)  # the terminal closes
+    g.key("Up")  # scores +5 or -2, shown at the next tick
+    g.wait_score(before, 3)  # still playing
+    s.assert_alive()
+    s.end_by_signal(signal.SIGTERM, "nohup, after a SIGHUP")
 
 
 SCENARIOS = {f.__name__: f for f in (startHelpClose, scoring, fullRound, pace, missingArrow,
