@@ -1,4 +1,4 @@
-// Painters for the "boltwhirl" game: rear panel of a tower case, the bolt head and the 32x32 icon.
+// Painters for the "boltwhirl" game: rear panel of a tower case, the bolt head, the 32x32 icon and the desktop icon.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawassets.h"

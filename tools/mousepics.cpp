@@ -1,4 +1,4 @@
-// Painters for the "mouse" game: desk photo, arrow tiles and the 16x16 program icon.
+// Painters for the "mouse" game: desk photo, arrow tiles, the 16x16 program icon and the desktop icon.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawassets.h"
