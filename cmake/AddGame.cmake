@@ -34,7 +34,7 @@ function(add_game)
     install(FILES ${pkg}/${G_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
             COMPONENT ${G_PACKAGE})
     install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
-            COMPONENT ${G_PACKAGE} FILES_MATCHING PATTERN "${G_APP_ID}.png")
+            COMPONENT ${G_PACKAGE} FILES_MATCHING PATTERN "${G_APP_ID}.png" PATTERN "${G_APP_ID}.svg")
 
     # The man page, and the package's own documents: machine-readable copyright and the changelog.
     set(GAME_PACKAGE ${G_PACKAGE})

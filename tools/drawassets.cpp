@@ -264,15 +264,26 @@ int main(int argc, char **argv)
     const QImage screwIconImg = indexedToImage(screwIcon, 32);
     png("assets/boltwhirl/boltwhirl.png", screwIconImg);
 
-    // Desktop icons for packaging; default scaling keeps the pixels hard-edged
+    // Desktop icons for packaging: the window icons at 16 pixels, pictures drawn
+    // for their size above that, and one scalable drawing of each.
     for (int n : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("packaging/icons/hicolor/%1x%1/apps").arg(n);
         root.mkpath(dir);
         png(dir + "/net.zorvane.arrowlark.png",
-            mouseIconImg.scaled(n, n));
+            n == 16 ? mouseIconImg : renderScene(mouseIconScene(n), n));
         png(dir + "/net.zorvane.boltwhirl.png",
-            screwIconImg.scaled(n, n));
+            n == 16 ? screwIconImg.scaled(n, n) : renderScene(screwIconScene(n), n));
     }
+    root.mkpath("packaging/icons/hicolor/scalable/apps");
+    auto svg = [&](const QString &rel, const QByteArray &text) {
+        const QString path = root.filePath(rel);
+        QFile f(path);
+        check(f.open(QIODevice::WriteOnly) && f.write(text) == text.size(), path);
+    };
+    svg("packaging/icons/hicolor/scalable/apps/net.zorvane.arrowlark.svg",
+        sceneToSvg(mouseIconScene(256), QStringLiteral("Arrowlark")));
+    svg("packaging/icons/hicolor/scalable/apps/net.zorvane.boltwhirl.svg",
+        sceneToSvg(screwIconScene(256), QStringLiteral("Болтокрут")));
 
     if (!previewDir.isEmpty()) {
         QDir().mkpath(previewDir);

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "fixture.h"
@@ -18,6 +19,21 @@ bool openDifficulty() {
   // Not QTest::qWaitForWindowActive: an owned window counts as active there
   // while its owner is.
   return QTest::qWaitFor([] { return sl->isActiveWindow(); });
+}
+
+// Where the style puts the slider's thumb when it stands at `position`.
+QRect thumbRect(int position) {
+  const tk::TTrackBar& slo = sl->slo;
+  QStyleOptionSlider opt;
+  opt.initFrom(&slo);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = slo.minimum();
+  opt.maximum = slo.maximum();
+  opt.sliderPosition = opt.sliderValue = position;
+  opt.tickPosition = slo.tickPosition();
+  opt.tickInterval = slo.tickInterval();
+  opt.subControls = QStyle::SC_SliderHandle;
+  return slo.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &slo);
 }
 
 bool activate(QWidget* window) {
@@ -70,16 +86,7 @@ private slots:
 
   void theSlidersThumbIsTwentyPixelsLong() {
     QVERIFY(openDifficulty());
-    QStyleOptionSlider opt;
-    opt.initFrom(&sl->slo);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = sl->slo.minimum();
-    opt.maximum = sl->slo.maximum();
-    opt.sliderPosition = opt.sliderValue = sl->slo.Position();
-    opt.tickPosition = sl->slo.tickPosition();
-    opt.tickInterval = sl->slo.tickInterval();
-    opt.subControls = QStyle::SC_SliderHandle;
-    const QRect thumb = sl->slo.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &sl->slo);
+    const QRect thumb = thumbRect(sl->slo.Position());
     QCOMPARE(thumb.height(), 20);
     // What is drawn: the rows that change where the thumb stands when it moves away.
     const QImage here = sl->slo.grab().toImage();
@@ -95,6 +102,41 @@ private slots:
           bottom = y;
         }
     QCOMPARE(bottom - top + 1, 20);
+  }
+
+  void theTicksAreShortMarksUnderTheThumbsPointAtEveryPosition() {
+    QVERIFY(openDifficulty());
+    const QRgb face = sl->slo.palette().color(QPalette::Window).rgb();
+    // The thumb's point at each position: the one drawn pixel of its lowest row. The
+    // outermost rows and columns hold the focus frame.
+    QList<QPoint> expected;
+    int tipRow = -1;
+    for (int position = 0; position <= sl->slo.Max(); ++position) {
+      sl->slo.setPosition(position);
+      const QImage img = sl->slo.grab().toImage();
+      const QRect thumb = thumbRect(position);
+      QList<int> tip;
+      for (int x = std::max(thumb.left(), 1); x <= std::min(thumb.right(), img.width() - 2); ++x)
+        if (img.pixel(x, thumb.bottom()) != face)
+          tip << x;
+      QCOMPARE(tip.size(), 1);
+      tipRow = thumb.bottom();
+      for (int y = tipRow + 2; y <= tipRow + 4; ++y)
+        expected << QPoint(tip[0], y);
+    }
+    sl->slo.setPosition(2);
+    // Below the point nothing is drawn but the marks: one blank row, then 3 pixels each.
+    const QImage img = sl->slo.grab().toImage();
+    QList<QPoint> drawn;
+    for (int y = tipRow + 1; y < img.height() - 1; ++y)
+      for (int x = 1; x < img.width() - 1; ++x)
+        if (img.pixel(x, y) != face)
+          drawn << QPoint(x, y);
+    const auto byColumn = [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
+    std::sort(expected.begin(), expected.end(), byColumn);
+    std::sort(drawn.begin(), drawn.end(), byColumn);
+    QCOMPARE(drawn, expected);
+    QCOMPARE(img.pixel(expected[0]), sl->slo.palette().color(QPalette::WindowText).rgb());
   }
 
   void okSetsTheIntervalOfTheSlidersPosition_data() {

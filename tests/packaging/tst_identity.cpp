@@ -1,4 +1,4 @@
-// tst_identity.cpp — each game's desktop identity: the same reverse-DNS name in every file that carries it.
+// tst_identity.cpp — each game's desktop identity: the same reverse-DNS name in every file that carries it, and its icons.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include "common/studio.h"
 
@@ -26,6 +28,14 @@ class TstIdentity : public QObject {
     const QRegularExpression re(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
                                 QRegularExpression::MultilineOption);
     return re.match(text).captured(1).trimmed();
+  }
+
+  static qsizetype colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        seen.insert(image.pixel(x, y));
+    return seen.size();
   }
 
   static void gamesTable() {
@@ -74,7 +84,21 @@ private slots:
     for (int size : {16, 32, 48, 64, 128, 256}) {
       const QImage icon(pkg.filePath(QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)));
       QCOMPARE(icon.size(), QSize(size, size));
+      // Above 16 pixels a picture drawn for its size, with smooth edges and shading, not the
+      // 16-colour window icon enlarged.
+      if (size > 16)
+        QVERIFY2(colours(icon) > 64, qPrintable(QStringLiteral("%1 px: %2 colours").arg(size).arg(colours(icon))));
     }
+
+    QFile svg(pkg.filePath("icons/hicolor/scalable/apps/" + appId + ".svg"));
+    QVERIFY2(svg.open(QIODevice::ReadOnly), "scalable icon");
+    QXmlStreamReader xml(&svg);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QLatin1String("svg"));
+    QCOMPARE(xml.attributes().value("viewBox"), QLatin1String("0 0 256 256"));
+    while (!xml.atEnd())
+      xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
   }
 };
 
