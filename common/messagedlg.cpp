@@ -76,7 +76,7 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* paren
   ok_->setFocus();
 
   setFixedSize(clientW, clientH);
-  setAccessibleDescription(text);
+  // The text is read once, from its label: a description of the box too would be read again after it.
   // Centred by its outer frame, which the window manager adds.
   tk::placeByFrame(this, [screenRect](QSize outer) { return tk::centredIn(screenRect, outer); });
 }
@@ -85,9 +85,13 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBtn, int) {
   if (tk::Application && tk::Application->Terminated())
     return mrOk;  // the program is ending: nobody is asked anything more
   QPointer<QWidget> before = QApplication::activeWindow();
-  TMessageForm box(text, type);
+  // Deleted once the caller's loop runs again, not here: Qt hands a freed window's accessible
+  // path to the next one, and a box opened right after this one would then read to a screen
+  // reader as this box still active, and not be read at all.
+  auto* box = new TMessageForm(text, type);
   // Esc cancels and Enter accepts; either way the handler goes on.
-  box.exec();
+  box->exec();
+  box->deleteLater();
   tk::restoreActiveWindow(before);
   return mrOk;
 }

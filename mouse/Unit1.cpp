@@ -32,11 +32,12 @@ const tk::ControlDecl kControls[] = {
      .tabOrder = 1},
 };
 
-// The slider reads with its two ends as labels; the title label and OK read their captions.
+// The slider reads as "Сложность" with its two ends as its description; the title label and OK
+// read their captions.
 const tk::AccessibleDecl kAccessible[] = {
     {"slo", QStringLiteral("Сложность")},
-    {"Label2", {}, tk::LabelFor, "slo"},
-    {"Label3", {}, tk::LabelFor, "slo"},
+    {"Label2", {}, tk::Describes, "slo"},
+    {"Label3", {}, tk::Describes, "slo"},
 };
 
 // Tick interval of the main window's timer for each slider position, easy to hard.

@@ -60,6 +60,9 @@ const tk::AccessibleDecl kAccessible[] = {
 };
 // Said of the arrow box that shows its highlighted picture.
 const QString kLit = QStringLiteral("выделена");
+// Spoken at every tick, by direction: the lit arrow is the game, and a player who cannot see it hears it.
+const QString kSpoken[4] = {QStringLiteral("вверх"), QStringLiteral("влево"), QStringLiteral("вниз"),
+                            QStringLiteral("вправо")};
 
 // The arrow picture files, opened by bare name from the working directory;
 // indexed by direction, which is also the order a tick loads the boxes in.
@@ -113,6 +116,8 @@ void TfmMain::TimTimer() {
     tk::setAccessibleDescription(boxes[d], d == direction ? kLit : QString(),
                                  d == direction ? tk::Announce::Always : tk::Announce::IfChanged);
   }
+  // The score is not spoken with it: at fast paces the direction alone barely fits in a tick.
+  tk::announce(this, kSpoken[direction]);
   scores.setCaption(IntToStr(score));
   if (score < 100)
     return;

@@ -3,9 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/accessible.h"
 
+#include <QAbstractButton>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -24,6 +27,37 @@ constexpr const char* kDescription = "tkAccessibleDescription";
 
 unsigned kindOf(const QWidget* w) { return w->property(kKind).toUInt(); }
 
+// What a mouse click needs too: a shown, enabled control in a window no modal box blocks.
+// Every Press that comes through accessibility asks this, when asked and again when it acts.
+bool takesInput(const QWidget* w) {
+  if (!w->isVisible() || !w->isEnabled())
+    return false;
+  const QWidget* modal = QApplication::activeModalWidget();
+  return !modal || modal == w->window() || modal->isAncestorOf(w);
+}
+
+// Runs a click later, from the event loop, like a mouse click: the screen reader is answered
+// first (a handler may open a modal box), and a box opened meanwhile still blocks it.
+void clickLater(QWidget* w, void (*click)(QWidget*)) {
+  if (!takesInput(w))
+    return;
+  QTimer::singleShot(0, w, [w = QPointer<QWidget>(w), click] {
+    if (w && takesInput(w))
+      click(w);
+  });
+}
+
+// Holds what the form last announced; its interface is a notification of the form, not drawn.
+class Announcer : public QObject {
+public:
+  explicit Announcer(QWidget* form) : QObject(form) { setObjectName(QStringLiteral("tkAnnouncer")); }
+  QString text;
+};
+
+Announcer* announcerOf(const QWidget* form) {
+  return form->findChild<Announcer*>(QStringLiteral("tkAnnouncer"), Qt::FindDirectChildrenOnly);
+}
+
 // The children a screen reader walks: shown, not separate windows, not decorations.
 // A hidden control is gone for the player, so it is gone from the tree too.
 QList<QWidget*> readableChildren(const QWidget* parent) {
@@ -36,20 +70,82 @@ QList<QWidget*> readableChildren(const QWidget* parent) {
   return result;
 }
 
+// A form's children are its readable controls, then its announcer once it has one.
 class FormAccessible : public QAccessibleWidget {
 public:
   explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-  int childCount() const override { return int(readableChildren(widget()).size()); }
+  QObjectList kids() const {
+    QObjectList result;
+    for (QWidget* w : readableChildren(widget()))
+      result.append(w);
+    if (Announcer* a = announcerOf(widget()))
+      result.append(a);
+    return result;
+  }
+  int childCount() const override { return int(kids().size()); }
   QAccessibleInterface* child(int index) const override {
-    const QList<QWidget*> kids = readableChildren(widget());
-    return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids.at(index)) : nullptr;
+    const QObjectList k = kids();
+    return index >= 0 && index < k.size() ? QAccessible::queryAccessibleInterface(k.at(index)) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (!child || !child->object() || !child->object()->isWidgetType())
-      return -1;
-    return int(readableChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
+    return child && child->object() ? int(kids().indexOf(child->object())) : -1;
   }
+};
+
+// Not drawn and not reviewable (it is invisible); it only carries the text a screen reader speaks
+// when the notification shows.
+class AnnouncerAccessible : public QAccessibleObject {
+public:
+  explicit AnnouncerAccessible(Announcer* a) : QAccessibleObject(a) {}
+  Announcer* announcer() const { return static_cast<Announcer*>(object()); }
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(announcer()->parent());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? announcer()->text : QString(); }
+};
+
+// Push and speed buttons: Qt's own Press clicks whatever box is open; this one obeys it as a click does.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+  explicit ButtonAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return QString(button()->text()).remove(QLatin1Char('&'));
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = button()->isCheckable();
+    s.checked = button()->isChecked();
+    s.pressed = button()->isDown();
+    if (auto* push = qobject_cast<QPushButton*>(button()))
+      s.defaultButton = push->isDefault();
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    clickLater(button(), [](QWidget* w) { static_cast<QAbstractButton*>(w)->click(); });
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 class ImageAccessible : public QAccessibleWidget {
@@ -77,23 +173,9 @@ public:
       QAccessibleWidget::doAction(action);
       return;
     }
-    // Later, from the event loop, like a click: the caller is answered first
-    // (a handler may open a modal box), and the box is checked when it acts.
-    QTimer::singleShot(0, image(), [image = QPointer<TImage>(image())] {
-      if (image && takesClicks(image))
-        image->Click();
-    });
+    clickLater(image(), [](QWidget* w) { static_cast<TImage*>(w)->Click(); });
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-  // What a mouse click needs too: a shown, enabled box in a window no modal box blocks.
-  static bool takesClicks(const QWidget* w) {
-    if (!w->isVisible() || !w->isEnabled())
-      return false;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == w->window() || modal->isAncestorOf(w);
-  }
 };
 
 // A label reads its text through the text interface; its name is its own when it
@@ -154,8 +236,12 @@ QWidget* childNamed(QWidget* form, const char* name) {
 }  // namespace
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (auto* a = dynamic_cast<Announcer*>(object))
+    return new AnnouncerAccessible(a);
   if (!object || !object->isWidgetType())
     return nullptr;
+  if (className == QLatin1String("tk::TSpeedButton") || className == QLatin1String("tk::TButton"))
+    return new ButtonAccessible(static_cast<QAbstractButton*>(object));
   if (className == QLatin1String("tk::TForm"))
     return new FormAccessible(static_cast<QWidget*>(object));
   if (className == QLatin1String("tk::TImage"))
@@ -179,12 +265,13 @@ void declareAccessible(QWidget* form, std::span<const AccessibleDecl> rows) {
     if (!row.name.isEmpty())
       w->setAccessibleName(row.name);
     w->setProperty(kKind, unsigned(row.kind));
-    if (row.kind == LabelFor) {
+    if (row.kind == Describes) {
       auto* label = qobject_cast<QLabel*>(w);
       QWidget* target = row.target ? childNamed(form, row.target) : nullptr;
-      // The captions carry no mnemonic, so a buddy adds the relation and nothing a player notices.
-      if (label && target)
-        label->setBuddy(target);
+      if (label && target) {
+        const QString before = target->accessibleDescription();
+        target->setAccessibleDescription(before.isEmpty() ? label->text() : before + QStringLiteral(", ") + label->text());
+      }
     }
   }
 }
@@ -196,6 +283,26 @@ void setAccessibleDescription(TImage* image, const QString& description, Announc
     QAccessibleEvent event(image, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
   }
+}
+
+void announce(QWidget* form, const QString& text) {
+  if (!form->isActiveWindow())
+    return;  // a screen reader speaks for the window the player is in
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessibleAnnouncementEvent event(form, text);
+  event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);  // a newer tick outdates the last
+  QAccessible::updateAccessibility(&event);
+#else
+  Announcer* a = announcerOf(form);
+  if (!a) {
+    a = new Announcer(form);
+    QAccessibleEvent created(a, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+  }
+  a->text = text;
+  QAccessibleEvent shown(a, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 }  // namespace tk

@@ -23,7 +23,9 @@ enum AccessibleKind : unsigned {
   Named = 0,
   Decoration = 1,  // a picture that only decorates: left out of the tree
   Pressable = 2,   // a picture box that acts on a click: a button whose Press is that click
-  LabelFor = 3,    // a label of the control named in `target` (a labelled-by relation)
+  // A caption beside the control named in `target`, read as that control's description. Not a
+  // labelled-by relation: screen readers name a control by its label before its own name.
+  Describes = 3,
 };
 
 // One row per control whose caption does not say what it is, or that needs more than a name.
@@ -31,7 +33,7 @@ struct AccessibleDecl {
   const char* control;       // the control's object name
   QString name = {};         // what a screen reader calls it; empty keeps the class's own
   AccessibleKind kind = Named;
-  const char* target = nullptr;  // LabelFor: the labelled control's object name
+  const char* target = nullptr;  // Describes: the described control's object name
 };
 
 // Applies the rows to the controls of form; a row naming no control is a programming error.
@@ -41,5 +43,11 @@ void declareAccessible(QWidget* form, std::span<const AccessibleDecl> rows);
 // IfChanged tells them only of a change; Always tells them even of the same text again.
 enum class Announce { IfChanged, Always };
 void setAccessibleDescription(TImage* image, const QString& description, Announce announce);
+
+// Has a listening screen reader speak text now, the same text again included, if form is the
+// active window; otherwise nothing. Nothing is drawn. Where Qt has announcements (6.8 on) it
+// makes one; before that, a notification of the form shows, which is what Orca speaks of a
+// window whose controls have no focus (it drops description changes of anything but the focus).
+void announce(QWidget* form, const QString& text);
 
 }  // namespace tk

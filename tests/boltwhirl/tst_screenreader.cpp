@@ -1,4 +1,5 @@
-// tst_screenreader.cpp — the game window as a screen reader reads it, and a bolt picked by its Press action.
+// tst_screenreader.cpp — the game window as a screen reader reads it, a bolt picked by its Press action, and
+// Press under an open box.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
@@ -27,6 +28,8 @@ void pressBolt(int n) {
   bolt->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
 }
+
+void press(QWidget* w) { iface(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
 
 QList<int> marked() {
   QList<int> m;
@@ -99,6 +102,56 @@ private slots:
     QCOMPARE(marked(), (QList<int>{3, 7}));
     QCOMPARE(fmGame->progress.Progress(), 5);
     QVERIFY(!fmGame->focusWidget() || fmGame->focusWidget() == &fmGame->menu);
+  }
+
+  // While a box is open no window of the program takes input, a screen reader's Press included.
+  void noPressUnderAnOpenBoxActs_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("МЕНЮ") << "menu";
+    QTest::newRow("a bolt") << "bolt7";
+    QTest::newRow("Новая Игра!!!") << "new";
+    QTest::newRow("Помощь") << "help";
+    QTest::newRow("Выход") << "exit";
+  }
+  void noPressUnderAnOpenBoxActs() {
+    QFETCH(QString, control);
+    fmMenu->Show();  // both windows shown, so every control could take a click but for the box
+    auto* w = fmGame->findChild<QWidget*>(control) ? fmGame->findChild<QWidget*>(control)
+                                                    : fmMenu->findChild<QWidget*>(control);
+    QVERIFY(w && w->isVisible() && w->isEnabled());
+    int clicks = 0;  // a bolt's click shows in the marks
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+      connect(button, &QAbstractButton::clicked, this, [&clicks] { ++clicks; });
+    {
+      testing::ModalAnswerer answerer;
+      answerer.onBox = [w](const testing::SeenBox&) { press(w); };
+      MessageDlg(QStringLiteral("Открыто"), mtInformation, mbOK);
+      QTest::qWait(150);  // longer than any click Qt animates; a box it opened is answered and counted
+      QCOMPARE(answerer.boxes.size(), 1);
+    }
+    QCOMPARE(clicks, 0);
+    QVERIFY(marked().isEmpty());
+    QVERIFY(fmGame->isVisible());
+    QCOMPARE(fmGame->progress.Progress(), 0);
+  }
+
+  // The story as it was: МЕНЮ pressed by a screen reader under the instruction box went back to the menu,
+  // and the game then started its clock behind the menu.
+  void menuPressedUnderTheInstructionBoxLeavesTheGameAsIs() {
+    fmGame->Hide();
+    fmMenu->Show();
+    {
+      testing::ModalAnswerer answerer;
+      answerer.onBox = [](const testing::SeenBox&) { press(&fmGame->menu); };
+      QTest::mouseClick(&fmMenu->new_, Qt::LeftButton);
+      QTest::qWait(150);
+      QCOMPARE(answerer.texts(), QStringList{texts::instruction});
+    }
+    QVERIFY(fmGame->isVisible());
+    QVERIFY(!fmMenu->isVisible());
+    QVERIFY(fmGame->Time.Enabled());  // the clock runs in the game, where the player is
+    fmGame->menuClick();
+    QVERIFY(!fmGame->Time.Enabled());
   }
 
   void unscrewedBoltsLeaveTheTreeAndTakeNoPress() {

@@ -772,3 +772,86 @@ class Session:
             check(not opened, f"a box opened while the game was ending: {opened!r}")
             time.sleep(POLL)
         check(self.game.returncode == 0, f"the game ended with status {self.game.returncode}")
+
+
+class OrcaSession(Session):
+    """A Session with Orca running, as a blind player has it: default settings, a private home, and a speech
+    server that answers at once and plays into nothing. Orca writes every phrase it speaks to its debug file
+    (lines "SPEECH OUTPUT: '…'"), through a buffer: spoken() stops Orca and then reads them."""
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            self._start_orca()
+        except BaseException:
+            self._teardown()
+            raise
+        return self
+
+    def _start_orca(self):
+        home = os.path.join(self.tmp, "home")
+        speechd = os.path.join(home, ".config", "speech-dispatcher")
+        os.makedirs(speechd)
+        with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as f:
+            f.write("pcm.!default { type null }\n")
+        with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as f:
+            f.write('AudioOutputMethod "alsa"\n'
+                    'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\n'
+                    f'LogDir "{self.tmp}"\n')
+        # The game is started later with this environment too: one home for the whole desktop.
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), GSETTINGS_BACKEND="memory")
+        prefs = os.path.join(self.tmp, "orca-prefs")
+        os.mkdir(prefs)
+        self.orca_log = os.path.join(self.tmp, "orca-debug.out")
+        self.orca = self._spawn("orca", ["orca", "-u", prefs, "--debug-file", self.orca_log],
+                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "orca.log"), "wb"))
+        self._spoken = None
+
+        def orca_listening():
+            check(self.orca.poll() is None, f"Orca ended at start (status {self.orca.returncode})")
+            self.pump()
+            desktop = self.atspi.Registry.getDesktop(0)
+            return any(a is not None and a.name == "orca" for a in
+                       (desktop.getChildAtIndex(i) for i in range(desktop.childCount)))
+        wait_until("Orca on the accessibility bus", orca_listening, 30, interval=0.1)
+
+    def spoken(self):
+        """Stops Orca (once) and returns what it spoke, in order."""
+        if self._spoken is None:
+            if self.orca.poll() is None:
+                self.orca.send_signal(signal.SIGTERM)
+                try:
+                    self.orca.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    raise Failure("Orca did not stop within 15 s of SIGTERM")
+            self._stop_speech_server()
+            check(os.path.exists(self.orca_log), "Orca wrote no debug file")
+            with open(self.orca_log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            self._spoken = re.findall(r" - SPEECH OUTPUT: '(.*)'\s*(?:\{[^\n]*\})?\s*$", text, re.M)
+        return self._spoken
+
+    def _stop_speech_server(self):
+        """The speech server Orca started left Orca's process group; its pid file names it."""
+        pidfile = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pidfile, encoding="ascii") as f:
+                os.kill(int(f.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+
+    def keep_artifacts(self):
+        super().keep_artifacts()
+        log = getattr(self, "orca_log", None)
+        try:
+            self.spoken()  # Orca stopped, so its file is complete
+        except Exception as e:
+            print(f"  (Orca: {e})")
+        if log and os.path.exists(log):
+            shutil.copy(log, os.path.join(self.artifact_dir, "orca-debug.out"))
+
+    def _teardown(self):
+        if getattr(self, "orca", None) is not None:
+            self._stop_speech_server()
+        super()._teardown()

@@ -75,7 +75,7 @@ def mouseScreenReader(s, binary):
     check(s.label(mo.TITLE) == "0", f"the score reads {s.label(mo.TITLE)!r} with no key pressed")
     check(any(n == "Очки" for n, _ in texts), f"no text-changed event from the score label: {texts[:5]!r}")
     game.press("СТОП")
-    # The difficulty window: the slider with its value and both ends as labels.
+    # The difficulty window: the slider with its value and both ends as its description.
     game.press("СЛОЖНОСТЬ")
     s.wait_window(mo.DIFFICULTY_TITLE)
     d = show_tree(s, mo.DIFFICULTY_TITLE)
@@ -84,9 +84,10 @@ def mouseScreenReader(s, binary):
     v = slider.queryValue()
     check((v.minimumValue, v.currentValue, v.maximumValue) == (0, 2, 4),
           f"slider reads {v.minimumValue}..{v.maximumValue} at {v.currentValue}")
-    by = sorted(rel.getTarget(i).name for rel in slider.getRelationSet()
-                if rel.getRelationType() == s.atspi.RELATION_LABELLED_BY for i in range(rel.getNTargets()))
-    check(by == ["легко", "сложно"], f"slider labelled by {by!r}")
+    by = [rel.getTarget(i).name for rel in slider.getRelationSet()
+          if rel.getRelationType() == s.atspi.RELATION_LABELLED_BY for i in range(rel.getNTargets())]
+    check(not by, f"slider labelled by {by!r}: a screen reader would call it by its end")
+    check(slider.description == "легко, сложно", f"slider's description {slider.description!r}")
     ok = s.find(d, "push button", "OK")
     check(ok is not None, "no OK button in the difficulty window")
     s.click(*s.button_center(ok))

@@ -1,11 +1,15 @@
-// tst_screenreader.cpp — Arrowlark as a screen reader reads it: the names, the lit arrow, the slider and its ends.
+// tst_screenreader.cpp — Arrowlark as a screen reader reads it: the names, the lit arrow, the slider and its ends,
+// and Press under an open box.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
+#include "common/messagedlg.h"
 #include "fixture.h"
+#include "support/modal.h"
 
 using mousetest::arrowBox;
 using mousetest::kHighlighted;
@@ -76,7 +80,7 @@ private slots:
     QCOMPARE(textOf(iface(&fmMain->scores)), QStringLiteral("0"));
   }
 
-  void theDifficultyWindowReadsItsSliderWithBothEnds() {
+  void theDifficultyWindowReadsItsSliderByNameWithBothEndsAsItsDescription() {
     sl->Show();
     QAccessibleInterface* slider = iface(&sl->slo);
     QCOMPARE(slider->role(), QAccessible::Slider);
@@ -84,11 +88,59 @@ private slots:
     QCOMPARE(slider->valueInterface()->currentValue().toInt(), 2);
     QCOMPARE(slider->valueInterface()->minimumValue().toInt(), 0);
     QCOMPARE(slider->valueInterface()->maximumValue().toInt(), 4);
-    QStringList labels;
-    for (const auto& rel : slider->relations(QAccessible::Label))
-      labels << rel.first->text(QAccessible::Name);
-    QCOMPARE(labels, (QStringList{QStringLiteral("легко"), QStringLiteral("сложно")}));
+    QCOMPARE(slider->text(QAccessible::Description), QStringLiteral("легко, сложно"));
+    QVERIFY(slider->relations(QAccessible::Label).isEmpty());  // or a screen reader calls it "легко"
     QCOMPARE(iface(&sl->BitBtn1)->text(QAccessible::Name), QStringLiteral("OK"));
+  }
+
+  // While a box is open no window of the program takes input, a screen reader's Press included.
+  void noPressUnderAnOpenBoxActs_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("СТАРТ") << "fmMain" << "start";
+    QTest::newRow("ПОМОЩЬ") << "fmMain" << "about";
+    QTest::newRow("СЛОЖНОСТЬ") << "fmMain" << "Button1";
+    QTest::newRow("OK of the difficulty window") << "sl" << "BitBtn1";
+  }
+  void noPressUnderAnOpenBoxActs() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    sl->Show();
+    fmMain->activateWindow();
+    auto* form = window == u"sl" ? static_cast<QWidget*>(sl) : static_cast<QWidget*>(fmMain);
+    auto* button = form->findChild<QAbstractButton*>(control);
+    QVERIFY(button && button->isEnabled());
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QList<testing::SeenBox> boxes;
+    {
+      testing::ModalAnswerer answerer;
+      answerer.onBox = [button](const testing::SeenBox&) {
+        iface(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      };
+      MessageDlg(QStringLiteral("Открыто"), mtInformation, mbOK);
+      QTest::qWait(150);  // longer than any click Qt animates; a box it opened is answered and counted
+      boxes = answerer.boxes;
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(sl->isVisible());
+    QVERIFY(!fmMain->Tim.Enabled());
+  }
+
+  // The story as it was: СТАРТ pressed by a screen reader under the help box started a round.
+  void startPressedUnderTheHelpBoxStartsNoRound() {
+    {
+      testing::ModalAnswerer answerer;
+      answerer.onBox = [](const testing::SeenBox&) {
+        iface(&fmMain->start)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      };
+      fmMain->aboutClick();
+      QTest::qWait(150);
+      QCOMPARE(answerer.boxes.size(), 2);
+    }
+    QVERIFY(!fmMain->Tim.Enabled());
+    QVERIFY(fmMain->start.isEnabled());
+    QVERIFY(!fmMain->stop.isEnabled());
   }
 
   void theLitArrowReadsAsItIsDrawn_data() {

@@ -1,8 +1,9 @@
-// tst_accessible.cpp — what a screen reader gets from forms, picture boxes, labels and the slider.
+// tst_accessible.cpp — what a screen reader gets from forms, picture boxes, buttons, labels and the slider.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QApplication>
+#include <QMap>
 #include <QTest>
 
 #include "support/modal.h"
@@ -13,6 +14,8 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/pushbutton.h"
+#include "toolkit/speedbutton.h"
 #include "toolkit/trackbar.h"
 
 #include "common/messagedlg.h"
@@ -36,7 +39,11 @@ const ControlDecl kControls[] = {
     {.name = "art", .bounds = {30, 8, 15, 15}, .options = Stretch},
     {.name = "count", .bounds = {120, 8, 70, 37}, .caption = QStringLiteral("7")},
     {.name = "easy", .bounds = {0, 90, 29, 13}, .caption = QStringLiteral("легко")},
+    {.name = "hard", .bounds = {120, 90, 38, 13}, .caption = QStringLiteral("сложно")},
     {.name = "slider", .bounds = {0, 50, 150, 45}, .min = 0, .max = 4, .position = 2},
+    {.name = "speed", .bounds = {60, 8, 40, 20}, .caption = QStringLiteral("ПУСК")},
+    {.name = "push", .bounds = {100, 90, 40, 20}, .caption = QStringLiteral("Меню")},
+    {.name = "bit", .bounds = {150, 90, 40, 20}, .caption = QStringLiteral("OK")},
 };
 
 const AccessibleDecl kAccessible[] = {
@@ -44,7 +51,8 @@ const AccessibleDecl kAccessible[] = {
     {"knob", QStringLiteral("Ручка"), Pressable},
     {"count", QStringLiteral("Счёт")},
     {"slider", QStringLiteral("Уровень")},
-    {"easy", {}, LabelFor, "slider"},
+    {"easy", {}, Describes, "slider"},
+    {"hard", {}, Describes, "slider"},
 };
 
 class Form : public TForm {
@@ -54,12 +62,19 @@ public:
   TImage art{this, "art"};
   TLabel count{this, "count"};
   TLabel easy{this, "easy"};
+  TLabel hard{this, "hard"};
   TTrackBar slider{this, "slider"};
-  int clicks = 0;
+  TSpeedButton speed{this, "speed"};
+  TButton push{this, "push"};
+  TBitBtn bit{this, "bit"};
+  QMap<QString, int> clicks;
   Form() : TForm("form") {
     load(kDecl, kControls);
     declareAccessible(this, kAccessible);
-    knob.OnClick = [this] { ++clicks; };
+    knob.OnClick = [this] { ++clicks[QStringLiteral("knob")]; };
+    speed.OnClick = [this] { ++clicks[QStringLiteral("speed")]; };
+    push.OnClick = [this] { ++clicks[QStringLiteral("push")]; };
+    bit.OnClick = [this] { ++clicks[QStringLiteral("bit")]; };
   }
 };
 
@@ -77,6 +92,9 @@ void press(QWidget* w) {
   iface(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
 }
+
+// Longer than any click Qt animates (100 ms): a click that comes late comes within it.
+void waitOutLateClicks() { QTest::qWait(150); }
 
 }  // namespace
 
@@ -99,8 +117,9 @@ private slots:
   void aWindowReadsAsAFrameOfItsShownControlsWithoutDecorations() {
     QCOMPARE(iface(form)->role(), QAccessible::Window);
     QCOMPARE(iface(form)->text(QAccessible::Name), QStringLiteral("Окно"));
-    const QStringList all{QStringLiteral("Ручка"), QString(), QStringLiteral("Счёт"), QStringLiteral("легко"),
-                          QStringLiteral("Уровень")};
+    const QStringList all{QStringLiteral("Ручка"), QString(),          QStringLiteral("Счёт"),
+                          QStringLiteral("легко"), QStringLiteral("сложно"), QStringLiteral("Уровень"),
+                          QStringLiteral("ПУСК"),  QStringLiteral("Меню"),   QStringLiteral("OK")};
     QCOMPARE(childNames(form), all);
     form->knob.setVisible(false);
     QCOMPARE(childNames(form), all.mid(1));
@@ -118,38 +137,58 @@ private slots:
     QCOMPARE(iface(&bare)->text(QAccessible::Name), QString());
   }
 
-  void aPressablePictureIsAButtonWhosePressIsItsClick_data() {
-    QTest::addColumn<bool>("hidden");
-    QTest::addColumn<bool>("disabled");
-    QTest::addColumn<bool>("boxOpen");
-    QTest::addColumn<int>("clicks");
-    QTest::newRow("shown") << false << false << false << 1;
-    QTest::newRow("hidden") << true << false << false << 0;
-    QTest::newRow("disabled") << false << true << false << 0;
-    QTest::newRow("under a modal box") << false << false << true << 0;
-  }
-  void aPressablePictureIsAButtonWhosePressIsItsClick() {
-    QFETCH(bool, hidden);
-    QFETCH(bool, disabled);
-    QFETCH(bool, boxOpen);
-    QFETCH(int, clicks);
+  void aPressablePictureIsAButtonWithAPressAndNoFocus() {
     QAccessibleInterface* knob = iface(&form->knob);
     QCOMPARE(knob->role(), QAccessible::Button);
     QCOMPARE(knob->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     QVERIFY(!knob->state().focusable);
     QVERIFY(iface(&form->art)->actionInterface()->actionNames().isEmpty());
-    form->knob.setVisible(!hidden);
-    form->knob.setEnabled(!disabled);
-    if (boxOpen) {
+  }
+
+  void buttonsReadTheirCaptionsAndStates() {
+    QCOMPARE(iface(&form->speed)->role(), QAccessible::Button);
+    QCOMPARE(iface(&form->speed)->text(QAccessible::Name), QStringLiteral("ПУСК"));
+    QVERIFY(!iface(&form->speed)->state().focusable);  // a speed button stays out of the keyboard
+    QCOMPARE(iface(&form->push)->text(QAccessible::Name), QStringLiteral("Меню"));
+    QVERIFY(iface(&form->push)->state().focusable);
+    form->bit.setDefault(true);
+    QVERIFY(iface(&form->bit)->state().defaultButton);
+    form->speed.setEnabled(false);
+    QVERIFY(iface(&form->speed)->state().disabled);
+  }
+
+  // Press through accessibility is a click at the control's place: what a click cannot reach, it cannot either.
+  void aPressActsExactlyAsAClick_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<int>("clicks");
+    for (const char* control : {"knob", "speed", "push", "bit"}) {
+      QTest::addRow("%s shown", control) << control << "shown" << 1;
+      QTest::addRow("%s hidden", control) << control << "hidden" << 0;
+      QTest::addRow("%s disabled", control) << control << "disabled" << 0;
+      QTest::addRow("%s under a modal box", control) << control << "box" << 0;
+    }
+  }
+  void aPressActsExactlyAsAClick() {
+    QFETCH(QString, control);
+    QFETCH(QString, condition);
+    QFETCH(int, clicks);
+    auto* w = form->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QCOMPARE(iface(w)->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    w->setVisible(condition != u"hidden");
+    w->setEnabled(condition != u"disabled");
+    if (condition == u"box") {
       testing::ModalAnswerer answerer;
-      answerer.onBox = [this](const testing::SeenBox&) { press(&form->knob); };
+      answerer.onBox = [w](const testing::SeenBox&) { press(w); };
       MessageDlg(QStringLiteral("Ждём"), mtInformation, mbOK);
       QCOMPARE(answerer.boxes.size(), 1);
       QCoreApplication::processEvents();
     } else {
-      press(&form->knob);
+      press(w);
     }
-    QCOMPARE(form->clicks, clicks);
+    waitOutLateClicks();
+    QCOMPARE(form->clicks.value(control), clicks);
   }
 
   void aPressThatFailsOpensTheErrorBoxAsAClickDoes() {
@@ -174,15 +213,41 @@ private slots:
     QCOMPARE(iface(&form->easy)->text(QAccessible::Name), QStringLiteral("легко"));
   }
 
-  void aLabelForAControlIsItsLabelBothWays() {
+  // Orca names a control by its labels before its own name, so captions beside it are its description.
+  void captionsBesideAControlAreItsDescriptionNotItsName() {
     QAccessibleInterface* slider = iface(&form->slider);
     QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Уровень"));
-    const auto labels = slider->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), &form->easy);
-    const auto labelled = iface(&form->easy)->relations(QAccessible::Labelled);
-    QCOMPARE(labelled.size(), 1);
-    QCOMPARE(labelled.first().first->object(), &form->slider);
+    QCOMPARE(slider->text(QAccessible::Description), QStringLiteral("легко, сложно"));
+    QVERIFY(slider->relations(QAccessible::Label).isEmpty());
+    QVERIFY(iface(&form->easy)->relations(QAccessible::Labelled).isEmpty());
+  }
+
+  // The events reach a screen reader only on a live accessibility bus: the end-to-end suite hears Orca speak them.
+  void anAnnouncementComesFromTheActiveWindowOnly() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt's announcements leave nothing in the tree to read here");
+#else
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QAccessibleInterface* f = iface(form);
+    const int controls = f->childCount();
+    announce(form, QStringLiteral("вверх"));
+    announce(form, QStringLiteral("влево"));
+    // A notification, the form's last child, not drawn and not reviewable, holding the last text.
+    QCOMPARE(f->childCount(), controls + 1);
+    QAccessibleInterface* note = f->child(controls);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QCOMPARE(note->text(QAccessible::Name), QStringLiteral("влево"));
+    QCOMPARE(f->indexOfChild(note), controls);
+    QCOMPARE(note->parent()->object(), form);
+    QVERIFY(note->state().invisible);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    announce(form, QStringLiteral("вниз"));
+    QCOMPARE(note->text(QAccessible::Name), QStringLiteral("влево"));
+#endif
   }
 
   // The events themselves reach a screen reader only on a live accessibility bus: the end-to-end suite
