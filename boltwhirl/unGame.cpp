@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "boltwhirl/unGame.h"
 
+#include <QStringList>
+
 #include "boltwhirl/unMenu.h"
 #include "common/inttext.h"
 #include "common/messagedlg.h"
@@ -121,13 +123,18 @@ void TfmGame::FormMouseWheelDown(tk::TShiftState, QPoint, bool&) {
 void TfmGame::progTimer() {
   if (progress.Progress() != 100)
     return;
+  QStringList gone;
   for (int n = 1; n <= 14; ++n) {
     if (boltMarked[n]) {
       bolt[n]->setVisible(false);
       boltMarked[n] = false;
+      gone << bolt[n]->accessibleName() + QStringLiteral(" выкручен");
     }
   }
   progress.setProgress(0);
+  // A screen reader says nothing of controls that go away: say what went.
+  if (!gone.isEmpty())
+    tk::announce(this, gone.join(QStringLiteral(", ")));
 }
 
 void TfmGame::TimeTimer() { lbTime.setCaption(IntToStr(StrToInt(lbTime.Caption()) + 1)); }

@@ -159,7 +159,7 @@ def mouseErrorBoxByEar(s, binary):
 
 def boltwhirlByEar(s, binary):
     """The instruction box spoken once; МЕНЮ pressed by the screen reader under it does nothing; МЕНЮ spoken when
-    the game window opens; a bolt picked by Press and unscrewed, the bar's progress spoken; the farewell once."""
+    the game window opens; a bolt picked by Press and unscrewed, the bar's progress and the bolt's going spoken; the farewell once."""
     game = bw.Game(s, binary)
     s.wait_active(bw.MENU)
     settle()
@@ -195,6 +195,7 @@ def boltwhirlByEar(s, binary):
     # Orca reads the bar's value when it gets to the event, so the 100 held for a quarter second is heard only
     # at times; some progress always is.
     check(any(re.fullmatch(r"\d+ percent\.", line) for line in spoken[at:]), "the bar's progress was not spoken")
+    check(any("Болт 7 выкручен" in line for line in spoken[at:]), "the unscrewed bolt was not spoken")
     spoken_once(spoken, bw.FAREWELL, "Warning")
 
 
