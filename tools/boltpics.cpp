@@ -289,9 +289,6 @@ Scene screwIconScene(int size)
     const double px = 256.0 / size;
     const bool shadows = size >= 48, finest = size >= 128;
     Scene s;
-    auto add = [&](QPainterPath path, Paint fill, Paint stroke = {}, double width = 0, double blur = 0) {
-        s.push_back({std::move(path), std::move(fill), std::move(stroke), width, blur});
-    };
     auto disc = [](QPointF c, double r) {
         QPainterPath p;
         p.addEllipse(c, r, r);
@@ -301,18 +298,18 @@ Scene screwIconScene(int size)
     // A grey head seen from above, bevelled at its rim, lit from the upper left.
     const QPointF c(128, 128);
     const double r = shadows ? 116 : 122;
-    if (shadows) add(disc(c + QPointF(4, 7), r), Paint::solid(QColor(0, 0, 0, 120)), {}, 0, 6);
-    add(disc(c, r), Paint::linear({30, 30}, {226, 226}, {{0, QColor(245, 245, 245)}, {0.5, QColor(150, 150, 150)},
+    if (shadows) s.add(disc(c + QPointF(4, 7), r), Paint::solid(QColor(0, 0, 0, 120)), {}, 0, 6);
+    s.add(disc(c, r), Paint::linear({30, 30}, {226, 226}, {{0, QColor(245, 245, 245)}, {0.5, QColor(150, 150, 150)},
                                                         {1, QColor(70, 70, 70)}}));
     const double face = r * 0.86;
-    add(disc(c, face), Paint::linear({40, 40}, {216, 216}, {{0, QColor(212, 212, 212)}, {0.5, QColor(178, 178, 178)},
+    s.add(disc(c, face), Paint::linear({40, 40}, {216, 216}, {{0, QColor(212, 212, 212)}, {0.5, QColor(178, 178, 178)},
                                                             {1, QColor(138, 138, 138)}}));
-    add(disc(c, face), Paint::radial({96, 88}, face, {96, 88}, {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 0)}}));
+    s.add(disc(c, face), Paint::radial({96, 88}, face, {96, 88}, {{0, QColor(255, 255, 255, 90)}, {1, QColor(255, 255, 255, 0)}}));
     if (finest) {
         // Turning marks left on the face by the lathe.
         bool light = true;
         for (double ring = 22; ring < face - 4; ring += 6, light = !light)
-            add(disc(c, ring), {}, Paint::solid(light ? QColor(255, 255, 255, 24) : QColor(0, 0, 0, 16)), 1.5);
+            s.add(disc(c, ring), {}, Paint::solid(light ? QColor(255, 255, 255, 24) : QColor(0, 0, 0, 16)), 1.5);
     }
 
     // The cross recess runs from rim to rim, 4 pixels wide on the 32-pixel window icon.
@@ -331,7 +328,7 @@ Scene screwIconScene(int size)
     cross.lineTo(c.x() - end, c.y() - half);
     cross.lineTo(c.x() - half, c.y() - half);
     cross.closeSubpath();
-    add(cross, Paint::solid(QColor(16, 16, 16)));
+    s.add(cross, Paint::solid(QColor(16, 16, 16)));
     if (shadows) {
         // The walls facing the light, bright at the rim and dark at the bottom of the recess:
         // the lower side of the crossbar and the right side of the upright.
@@ -340,12 +337,12 @@ Scene screwIconScene(int size)
         QPainterPath below;
         below.addRect(QRectF(c.x() - end, c.y() + half - wall, end - half, wall));
         below.addRect(QRectF(c.x() + half, c.y() + half - wall, end - half, wall));
-        add(below, Paint::linear({0, c.y() + half - wall}, {0, c.y() + half}, depth));
+        s.add(below, Paint::linear({0, c.y() + half - wall}, {0, c.y() + half}, depth));
         QPainterPath right;
         right.addRect(QRectF(c.x() + half - wall, c.y() - end, wall, end - half));
         right.addRect(QRectF(c.x() + half - wall, c.y() + half, wall, end - half));
-        add(right, Paint::linear({c.x() + half - wall, 0}, {c.x() + half, 0}, depth));
+        s.add(right, Paint::linear({c.x() + half - wall, 0}, {c.x() + half, 0}, depth));
     }
-    add(disc(c, r), {}, Paint::solid(QColor(40, 40, 40)), std::max(3.0, px));
+    s.add(disc(c, r), {}, Paint::solid(QColor(40, 40, 40)), std::max(3.0, px));
     return s;
 }

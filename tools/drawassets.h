@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Own generator so outputs never depend on the library's random engine.
@@ -52,7 +53,12 @@ struct Shape {
     double blur = 0;         // box-blur radius in units, for soft shadows
 };
 
-using Scene = std::vector<Shape>;
+struct Scene : std::vector<Shape> {
+    void add(QPainterPath path, Paint fill, Paint stroke = {}, double width = 0, double blur = 0)
+    {
+        push_back({std::move(path), std::move(fill), std::move(stroke), width, blur});
+    }
+};
 QImage renderScene(const Scene &scene, int size);
 QByteArray sceneToSvg(const Scene &scene, const QString &title);
 

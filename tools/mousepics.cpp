@@ -343,20 +343,17 @@ Scene mouseIconScene(int size)
     const double px = 256.0 / size;
     const bool shadows = size >= 48, fine = size >= 64;
     Scene s;
-    auto add = [&](QPainterPath path, Paint fill, Paint stroke = {}, double width = 0, double blur = 0) {
-        s.push_back({std::move(path), std::move(fill), std::move(stroke), width, blur});
-    };
 
     // Olive ground, as on the window icon, as a rounded tile lit from above.
     QPainterPath tile;
     const double inset = std::max(px, 6.0) / 2 + 2;
     tile.addRoundedRect(QRectF(inset, inset, 256 - 2 * inset, 256 - 2 * inset), 40, 40);
-    add(tile, Paint::linear({0, 8}, {0, 248}, {{0, QColor(156, 156, 30)}, {0.5, QColor(128, 128, 0)}, {1, QColor(100, 100, 0)}}),
+    s.add(tile, Paint::linear({0, 8}, {0, 248}, {{0, QColor(156, 156, 30)}, {0.5, QColor(128, 128, 0)}, {1, QColor(100, 100, 0)}}),
         Paint::solid(QColor(72, 72, 0)), std::max(px, 6.0));
     if (fine) {
         QPainterPath rim;
         rim.addRoundedRect(QRectF(inset + 5, inset + 5, 256 - 2 * inset - 10, 256 - 2 * inset - 10), 35, 35);
-        add(rim, {}, Paint::linear({0, 8}, {0, 128}, {{0, QColor(255, 255, 200, 90)}, {1, QColor(255, 255, 200, 0)}}), 3);
+        s.add(rim, {}, Paint::linear({0, 8}, {0, 128}, {{0, QColor(255, 255, 200, 90)}, {1, QColor(255, 255, 200, 0)}}), 3);
     }
 
     // The cable rises from the mouse, runs right and curls into a loop in the upper right corner.
@@ -368,14 +365,14 @@ Scene mouseIconScene(int size)
     cable.arcTo(QRectF(158, 18, 56, 56), 270, 270);
     cable.cubicTo(158, 62, 159, 78, 163, 94);
     const double cableW = std::max(14.0, 2 * px);
-    if (shadows) add(cable.translated(5, 7), {}, Paint::solid(QColor(40, 40, 0, 110)), cableW, 5);
-    add(cable, {}, Paint::solid(QColor(12, 12, 12)), cableW);
-    if (fine) add(cable.translated(-2, -2), {}, Paint::solid(QColor(110, 110, 110)), 3.5);
+    if (shadows) s.add(cable.translated(5, 7), {}, Paint::solid(QColor(40, 40, 0, 110)), cableW, 5);
+    s.add(cable, {}, Paint::solid(QColor(12, 12, 12)), cableW);
+    if (fine) s.add(cable.translated(-2, -2), {}, Paint::solid(QColor(110, 110, 110)), 3.5);
 
     // White body with a black outline, shaded towards its rounded sides.
     const QPainterPath body = iconMouseBody(cx, top, bottom, halfW);
-    if (shadows) add(body.translated(7, 9), Paint::solid(QColor(40, 40, 0, 150)), {}, 0, 8);
-    add(body, Paint::radial({cx - 14, top + 56}, 118, {cx - 22, top + 44},
+    if (shadows) s.add(body.translated(7, 9), Paint::solid(QColor(40, 40, 0, 150)), {}, 0, 8);
+    s.add(body, Paint::radial({cx - 14, top + 56}, 118, {cx - 22, top + 44},
                             {{0, QColor(255, 255, 255)}, {0.55, QColor(244, 244, 242)}, {0.85, QColor(214, 214, 214)},
                              {1, QColor(176, 176, 180)}}));
 
@@ -384,26 +381,26 @@ Scene mouseIconScene(int size)
     QPainterPath across;
     across.moveTo(cx - halfW + 2, splitY - 2);
     across.quadTo(cx, splitY + 12, cx + halfW - 2, splitY - 2);
-    add(across, {}, Paint::solid(QColor(128, 128, 128)), lineW);
+    s.add(across, {}, Paint::solid(QColor(128, 128, 128)), lineW);
     QPainterPath between;
     between.moveTo(cx, top + 2);
     between.lineTo(cx, splitY + 5);
-    add(between, {}, Paint::solid(QColor(128, 128, 128)), lineW);
+    s.add(between, {}, Paint::solid(QColor(128, 128, 128)), lineW);
 
     if (fine) {
         // Scroll wheel in its slot on the split, and a gloss where the lamp falls.
         QPainterPath slot;
         slot.addRoundedRect(QRectF(cx - 9, top + 14, 18, 30), 8, 8);
-        add(slot, Paint::solid(QColor(70, 70, 74)));
+        s.add(slot, Paint::solid(QColor(70, 70, 74)));
         QPainterPath wheel;
         wheel.addRoundedRect(QRectF(cx - 5, top + 17, 10, 24), 5, 5);
-        add(wheel, Paint::linear({0, top + 17}, {0, top + 41},
+        s.add(wheel, Paint::linear({0, top + 17}, {0, top + 41},
                                  {{0, QColor(90, 90, 96)}, {0.4, QColor(215, 215, 220)}, {1, QColor(80, 80, 86)}}));
         QPainterPath gloss;
         gloss.addEllipse(QPointF(cx - 24, top + 96), 16, 30);
-        add(gloss, Paint::radial({cx - 24, top + 96}, 30, {cx - 24, top + 96},
+        s.add(gloss, Paint::radial({cx - 24, top + 96}, 30, {cx - 24, top + 96},
                                  {{0, QColor(255, 255, 255, 200)}, {1, QColor(255, 255, 255, 0)}}));
     }
-    add(body, {}, Paint::solid(QColor(0, 0, 0)), std::max(6.0, px));
+    s.add(body, {}, Paint::solid(QColor(0, 0, 0)), std::max(6.0, px));
     return s;
 }
