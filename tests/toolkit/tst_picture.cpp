@@ -276,7 +276,13 @@ private slots:
     for (const auto& f : files)
       for (QSize target : {QSize(43, 73), QSize(73, 43), QSize(7, 5), QSize(203, 317), QSize(404, 394)})
         QTest::addRow("%s at %dx%d", f.kind, target.width(), target.height()) << f.bytes << target;
-  }
+    // At most two chroma samples wide, 4:2:0 gets libjpeg's plain upsampler,
+    // whose skipped rows would come out shifted.
+    for (int width = 1; width <= 5; ++width) {
+      const QByteArray narrow = testing::encodeJpeg(noise(width, 317, 13));
+      for (QSize target : {QSize(width, 73), QSize(43, 73)})
+        QTest::addRow("4:2:0, %d wide, at %dx%d", width, target.width(), target.height()) << narrow << target;
+    }
   void eachDrawnPixelIsTheNearestPixelOfTheFullPicture() {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, target);
@@ -450,6 +456,10 @@ private slots:
     QTest::newRow("one scan of 16384x2929 over no data, arrow box") << wideOverNothing << QSize(73, 13) << 0 << 0;
     QTest::newRow("one scan of 16384x2929 over no data, stretched")
         << wideOverNothing << QSize(404, 394) << 0 << int(JERR_IMAGE_TOO_BIG);
+    // Empty scan headers up to the size limit after a frame of ten components:
+    // the count stops at the scan limit.
+    QTest::newRow("a flood of scan headers")
+        << testing::scanHeaderFlood(10, jpeg::kMaxFileBytes) << QSize(43, 73) << int(JERR_IMAGE_TOO_BIG) << 0;
   }
   void hostileFilesEndInAPictureOrTheErrorBox() {
     QFETCH(QByteArray, bytes);
