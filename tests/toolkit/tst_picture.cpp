@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/jpegmaker.h"
+#include "support/paints.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 #include "toolkit/image.h"
@@ -498,6 +499,68 @@ private slots:
     writeFile("changing.jpg", jpegOf(blocks(24, 8, 8)));
     p.LoadFromFile("changing.jpg");
     QCOMPARE(p.Size(), QSize(24, 8));
+  }
+
+  void aDrawingIsKeptByTheBytesNotTheName() {
+    const QByteArray bytes = jpegOf(blocks(32, 24, 8));
+    // The same length and size, other pixels: the DC quantisation step doubled.
+    QByteArray changed = bytes;
+    const qsizetype dqt = changed.indexOf(QByteArray("\xFF\xDB", 2));
+    QVERIFY(dqt >= 0);
+    changed[dqt + 5] = char(2 * changed[dqt + 5]);
+    const QSize target(13, 7);
+    writeFile("kept.jpg", bytes);
+    writeFile("kept-too.jpg", bytes);
+    TPicture first, sameBytes, newBytes, oldBytesAgain;
+    first.LoadFromFile("kept.jpg");
+    const QImage drawn = first.Render(target);
+    sameBytes.LoadFromFile("kept-too.jpg");
+    QVERIFY(sameBytes.SameContent(first));
+    QCOMPARE(sameBytes.Render(target).cacheKey(), drawn.cacheKey());  // not decoded again
+
+    writeFile("kept.jpg", changed);
+    newBytes.LoadFromFile("kept.jpg");
+    QVERIFY(!newBytes.SameContent(first));
+    const QImage redrawn = newBytes.Render(target);
+    QCOMPARE(redrawn, nearestSample(testing::fullDecode(changed), target));
+    QVERIFY(redrawn != drawn);
+
+    writeFile("kept.jpg", bytes);
+    oldBytesAgain.LoadFromFile("kept.jpg");
+    QCOMPARE(oldBytesAgain.Render(target).cacheKey(), drawn.cacheKey());
+  }
+
+  void aBoxRepaintsOnlyWhenItsPictureChanges_data() {
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("paints");
+    const QByteArray shown = jpegOf(blocks(16, 24, 8));
+    writeFile("shown.jpg", shown);
+    writeFile("shown-copy.jpg", shown);
+    writeFile("other.jpg", jpegOf(blocks(24, 16, 8)));
+    QTest::newRow("the same file again") << "shown.jpg" << 0;
+    QTest::newRow("the same bytes under another name") << "shown-copy.jpg" << 0;
+    QTest::newRow("other bytes") << "other.jpg" << 1;
+  }
+  void aBoxRepaintsOnlyWhenItsPictureChanges() {
+    QFETCH(QString, next);
+    QFETCH(int, paints);
+    QWidget window;
+    window.resize(120, 60);
+    TImage box(&window);
+    box.setGeometry(0, 0, 60, 40);
+    box.setStretch(true);
+    QWidget marker(&window);  // away from the box: its repaint leaves the box alone
+    marker.setGeometry(100, 40, 10, 10);
+    testing::PaintCounter boxPaints(&box), markerPaints(&marker);
+    box.LoadFromFile("shown.jpg");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(boxPaints.count > 0 && markerPaints.count > 0);
+    boxPaints.count = markerPaints.count = 0;
+    box.LoadFromFile(next);
+    marker.update();  // painted in the same pass as anything the load asked for
+    QTRY_VERIFY(markerPaints.count > 0);
+    QCOMPARE(boxPaints.count, paints);
   }
 
   void damagedImageDataDrawsWhatCanBeReadWithoutFailing() {
