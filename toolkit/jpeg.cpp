@@ -285,7 +285,8 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   if (target.isEmpty())
     return {};
   // Everything with a destructor lives above the setjmp.
-  QImage out(target, QImage::Format_RGB888);
+  // Qt's own 32-bit format: painting copies it rather than converting it.
+  QImage out(target, QImage::Format_RGB32);
   std::vector<unsigned char> row;
   std::vector<unsigned> columnOf;
   jpeg_decompress_struct cinfo;
@@ -297,7 +298,7 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
       *errorCode = JERR_OUT_OF_MEMORY;
     return {};
   }
-  out.fill(0);  // rows a damaged file never delivers stay black
+  out.fill(qRgb(0, 0, 0));  // rows a damaged file never delivers stay black
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     if (errorCode)
@@ -376,12 +377,10 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
         break;
       // Repeat this source row for every target row that maps onto it.
       for (; y < th && sourceOf(y, srcH, th) == want; ++y) {
-        unsigned char* dst = out.scanLine(y);
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < tw; ++x) {
           const unsigned char* s = row.data() + columnOf[std::size_t(x)];
-          dst[x * 3] = s[0];
-          dst[x * 3 + 1] = s[1];
-          dst[x * 3 + 2] = s[2];
+          dst[x] = qRgb(s[0], s[1], s[2]);
         }
       }
     }

@@ -127,38 +127,42 @@ void adviseHugePages(char* p, qsizetype size) {
 #endif
 }
 
-[[noreturn]] void failOpen(const QString& fullPath, int error) {
-  throw EFOpenError(cannotOpenMessage(fullPath, QString::fromLocal8Bit(std::strerror(error))));
+// The full path is made only for the message: it costs a system call.
+[[noreturn]] void failOpen(const QString& fileName, int error) {
+  throw EFOpenError(cannotOpenMessage(fullPathOf(fileName), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+[[noreturn]] void failNotRegular(const QString& fileName) {
+  throw EFOpenError(cannotOpenMessage(fullPathOf(fileName), QStringLiteral("Not a regular file")));
 }
 #endif
 
 }  // namespace
 
 QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
-  const QString fullPath = fullPathOf(fileName);
 #ifdef Q_OS_UNIX
   const QByteArray local = QFile::encodeName(fileName);
   // Look before opening: opening a FIFO or a device can block or act.
   struct stat st {};
   if (::stat(local.constData(), &st) != 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   if (S_ISDIR(st.st_mode))
-    failOpen(fullPath, EISDIR);
+    failOpen(fileName, EISDIR);
   if (!S_ISREG(st.st_mode))
-    throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("Not a regular file")));
+    failNotRegular(fileName);
   const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   if (::fstat(fd, &st) != 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   if (!S_ISREG(st.st_mode))  // replaced between the two looks
-    throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("Not a regular file")));
+    failNotRegular(fileName);
   if (st.st_size > limit)
-    failOpen(fullPath, EFBIG);
+    failOpen(fileName, EFBIG);
   QByteArray bytes;
   bytes.resize(qsizetype(st.st_size));
   adviseHugePages(bytes.data(), bytes.size());
@@ -175,12 +179,12 @@ QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
     if (n < 0) {
       if (errno == EINTR)
         continue;
-      failOpen(fullPath, errno);
+      failOpen(fileName, errno);
     }
     if (n == 0)
       break;
     if (got + n > limit)
-      failOpen(fullPath, EFBIG);
+      failOpen(fileName, EFBIG);
     if (full)
       bytes.append(more, qsizetype(n));
     got += n;
@@ -188,6 +192,7 @@ QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
   bytes.resize(qsizetype(got));
   return bytes;
 #else
+  const QString fullPath = fullPathOf(fileName);
   const QFileInfo info(fileName);
   QFile file(fileName);
   if (info.isDir() || (info.exists() && !info.isFile()))

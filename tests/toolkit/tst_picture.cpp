@@ -85,7 +85,7 @@ QImage stripes(int w, int h, bool columns) {
 
 // Target pixel (x, y) is source pixel (x·w/tw, y·h/th), rounded down.
 QImage nearestSample(const QImage& full, QSize target) {
-  QImage out(target, QImage::Format_RGB888);
+  QImage out(target, QImage::Format_RGB32);
   for (int y = 0; y < target.height(); ++y)
     for (int x = 0; x < target.width(); ++x)
       out.setPixel(x, y, full.pixel(int(qint64(x) * full.width() / target.width()),
