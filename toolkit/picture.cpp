@@ -112,8 +112,9 @@ bool isJpegName(const QString& fileName) {
 
 #ifdef Q_OS_UNIX
 // A large file is read into memory never touched before, which costs a page
-// fault per 4 KiB, and on some virtual machines those are dear: a 32 MiB
-// read then takes 150 ms where in huge pages it takes 10.
+// fault per 4 KiB, and on some virtual machines those are dear: reading and
+// hashing 32 MiB took 150 ms of processor time here, in huge pages 15 to 20
+// (more when the kernel must first gather them).
 void adviseHugePages(char* p, qsizetype size) {
 #ifdef MADV_HUGEPAGE
   constexpr quintptr kHuge = 2 * 1024 * 1024;
