@@ -1,4 +1,4 @@
-// bench_pictures.cpp — prints the cost of a round tick's picture loads, a large photograph and hostile files, each beside its budget.
+// bench_pictures.cpp — prints the cost of a round tick's picture loads, large photographs and hostile files, each beside its budget.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of single files are measured in a child process each, so one file's
@@ -6,14 +6,17 @@
 // growth of the resident set over what the child started with.
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,12 +30,18 @@
 
 namespace {
 
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Processor time, so other programs on the machine count little.
 double msPer(int rounds, const std::function<void()>& fn) {
-  QElapsedTimer t;
-  t.start();
+  const double start = threadCpuMs();
   for (int i = 0; i < rounds; ++i)
     fn();
-  return double(t.nsecsElapsed()) / 1e6 / rounds;
+  return (threadCpuMs() - start) / rounds;
 }
 
 long currentRssKiB() {
@@ -57,9 +66,10 @@ struct Cost {
   QString outcome;
 };
 
-// Runs `fn` once in a child; the child reports its costs through a pipe.
-// With BENCH_IN_PROCESS set it runs here instead, for /usr/bin/time -v.
-Cost inChild(const std::function<QString()>& fn) {
+// Runs `fn` once in a child, then `then` (not counted), whose text is added
+// to the outcome; the child reports its costs through a pipe. With
+// BENCH_IN_PROCESS set it runs here instead, for /usr/bin/time -v.
+Cost inChild(const std::function<QString()>& fn, const std::function<QString()>& then = {}) {
   if (qEnvironmentVariableIsSet("BENCH_IN_PROCESS")) {
     rusage before{}, after{};
     const long rssBefore = currentRssKiB();
@@ -69,6 +79,8 @@ Cost inChild(const std::function<QString()>& fn) {
     getrusage(RUSAGE_SELF, &after);
     c.cpuMs = cpuMs(after) - cpuMs(before);
     c.extraMiB = double(after.ru_maxrss - rssBefore) / 1024.0;
+    if (then)
+      c.outcome += then();
     return c;
   }
   int fds[2];
@@ -83,8 +95,10 @@ Cost inChild(const std::function<QString()>& fn) {
     const long rssBefore = currentRssKiB();
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    const QString outcome = fn();
+    QString outcome = fn();
     getrusage(RUSAGE_SELF, &after);
+    if (then)
+      outcome += then();
     const QByteArray report = QByteArray::number(cpuMs(after) - cpuMs(before)) + ' ' +
                               QByteArray::number(double(after.ru_maxrss - rssBefore) / 1024.0) + ' ' +
                               outcome.toUtf8();
@@ -126,6 +140,70 @@ QString loadAndDraw(const QString& name, QSize drawn) {
   } catch (const tk::Exception& e) {
     return QStringLiteral("error box at load: ") + e.message();
   }
+}
+
+// Loads and draws again as later ticks do (the same bytes read anew); says
+// what that costs.
+QString laterLoads(const QString& name, QSize drawn) {
+  const int rounds = 5;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  for (int i = 0; i < rounds; ++i)
+    loadAndDraw(name, drawn);
+  getrusage(RUSAGE_SELF, &after);
+  return QStringLiteral("; later loads %1 ms").arg((cpuMs(after) - cpuMs(before)) / rounds, 0, 'f', 1);
+}
+
+// Photograph-like content, not noise: shading at every scale, finer ones
+// weaker, mostly in brightness; shapes with hard edges; a little grain.
+QImage photographLike(int w, int h) {
+  quint32 seed = 2026;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<int> light(std::size_t(w) * h * 3, 0);
+  int amplitude = 100;
+  for (int cells = 3; cells < w / 2; cells *= 2, amplitude = amplitude * 4 / 5) {
+    QImage coarse(cells, std::max(2, cells * h / w), QImage::Format_RGB32);
+    for (int y = 0; y < coarse.height(); ++y)
+      for (int x = 0; x < coarse.width(); ++x) {
+        const int l = int(next() >> 24), u = int(next() >> 27) - 16, v = int(next() >> 27) - 16;
+        coarse.setPixel(x, y, qRgb(qBound(0, l + v, 255), l, qBound(0, l + u, 255)));
+      }
+    const QImage smooth = coarse.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < h; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(smooth.constScanLine(y));
+      int* out = &light[std::size_t(y) * w * 3];
+      for (int x = 0; x < w; ++x) {
+        out[3 * x] += (qRed(line[x]) - 128) * amplitude / 128;
+        out[3 * x + 1] += (qGreen(line[x]) - 128) * amplitude / 128;
+        out[3 * x + 2] += (qBlue(line[x]) - 128) * amplitude / 128;
+      }
+    }
+  }
+  QImage photo(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    const int* in = &light[std::size_t(y) * w * 3];
+    for (int x = 0; x < w; ++x) {
+      const int grain = int(next() >> 29) - 4;
+      line[x] = qRgb(qBound(0, 140 + in[3 * x] + grain, 255), qBound(0, 120 + in[3 * x + 1] + grain, 255),
+                     qBound(0, 100 + in[3 * x + 2] + grain, 255));
+    }
+  }
+  QPainter p(&photo);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 60; ++i) {
+    const int x = int(next() % unsigned(w)), y = int(next() % unsigned(h));
+    const int sw = int(next() % unsigned(w / 4)) + 20, sh = int(next() % unsigned(h / 4)) + 20;
+    QColor fill = QColor::fromRgb(next() >> 8);
+    fill.setAlpha(140);
+    p.setPen(QPen(QColor::fromRgb(next() >> 8), 3));
+    p.setBrush(fill);
+    if (i % 2)
+      p.drawEllipse(x - sw / 2, y - sh / 2, sw, sh);
+    else
+      p.drawRect(x - sw / 2, y - sh / 2, sw, sh);
+  }
+  return photo;
 }
 
 // The yardstick: read a file and decode every pixel at full size.
@@ -221,6 +299,19 @@ void writeFiles() {
     save("progressive-8mp.jpg", testing::encodeJpeg(big, o));
     save("progressive-6mp.jpg", testing::encodeJpeg(big.copy(0, 0, 2800, 2100), o));
   }
+  {
+    // An 8-megapixel photograph, progressive, as a camera of that size writes it.
+    testing::JpegOptions o;
+    o.quality = 90;
+    o.progressive = true;
+    const QByteArray bytes = testing::encodeJpeg(photographLike(3264, 2448), o);
+    save("photo-8mp-progressive.jpg", bytes);
+    std::printf("(photo-8mp-progressive.jpg: %lld bytes, %.2f bits a pixel)\n", qlonglong(bytes.size()),
+                bytes.size() * 8.0 / (3264.0 * 2448));
+  }
+  // A frame and its first scan header, then empty scan headers to the size limit.
+  save("flood-3.jpg", testing::scanHeaderFlood(3, tk::jpeg::kMaxFileBytes));
+  save("flood-10.jpg", testing::scanHeaderFlood(10, tk::jpeg::kMaxFileBytes));
   // Found by the fuzzer: 2049×1437, one of three components in the first scan.
   save("fuzzed-2049x1437.jpg",
        QByteArray::fromHex("ffd8ffdb00430001018101010101010101010101010101010101010101010101010501010101010101010101"
@@ -242,22 +333,43 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 3) {
-    // bench_pictures FILE WxH: one file, loaded and drawn once at that size.
+    // bench_pictures FILE WxH: one file, loaded and drawn at that size, then loaded again.
     const QList<QByteArray> wh = QByteArray(argv[2]).split('x');
     const QSize box(wh.value(0).toInt(), wh.value(1).toInt());
     const QString name = QString::fromLocal8Bit(argv[1]);
-    report(argv[1], inChild([=] { return loadAndDraw(name, box); }), 250, 64);
+    report(argv[1], inChild([=] { return loadAndDraw(name, box); }, [=] { return laterLoads(name, box); }), 250, 64);
     return 0;
   }
   QDir::setCurrent(QStringLiteral(ARROWS_DIR));
+  QTemporaryDir dir;
 
   // A tick loads four files and draws them at 43×73 or 73×43; the yardstick
-  // reads the same four and decodes them whole, in the same run.
+  // reads the same four and decodes them whole, in the same run. A first
+  // tick meets bytes never seen: the same files, each with a comment that
+  // makes it new. Later ticks read the files unchanged.
   const char* names[] = {"str_up1.jpg", "str_left1.jpg", "str_down2.jpg", "str_righ1.jpg"};
-  const auto tickOnce = [&] {
+  const int rounds = 100;
+  QList<QByteArray> originals;
+  for (const char* n : names) {
+    QFile f(QString::fromLatin1(n));
+    f.open(QIODevice::ReadOnly);
+    originals << f.readAll();
+  }
+  int fresh = 0;  // new files written so far
+  const auto writeNewFiles = [&] {
+    for (int r = 0; r < rounds; ++r, ++fresh)
+      for (int i = 0; i < 4; ++i) {
+        const QByteArray comment =
+            QByteArray::fromHex("fffe0006") + QByteArray::number(fresh % 10000).rightJustified(4, '0');
+        QFile f(dir.filePath(QStringLiteral("%1-%2").arg(r).arg(QString::fromLatin1(names[i]))));
+        f.open(QIODevice::WriteOnly);
+        f.write(originals[i].left(2) + comment + originals[i].mid(2));
+      }
+  };
+  const auto tickWith = [&](const QString& prefix) {
     for (const char* n : names) {
       tk::TPicture p;
-      p.LoadFromFile(QString::fromLatin1(n));
+      p.LoadFromFile(prefix + QString::fromLatin1(n));
       const QSize drawn = p.Size().width() > p.Size().height() ? QSize(73, 43) : QSize(43, 73);
       p.Render(drawn);
     }
@@ -266,44 +378,58 @@ int main(int argc, char** argv) {
     for (const char* n : names)
       plainReadAndFullDecode(QString::fromLatin1(n));
   };
-  tickOnce();
+  tickWith({});
   plainOnce();
-  double tick = 0, plain = 0;
-  for (int i = 0; i < 5; ++i) {  // interleaved, so both see the same machine
-    tick += msPer(100, tickOnce);
-    plain += msPer(100, plainOnce);
+  double first = 0, later = 0, plain = 0;
+  for (int i = 0; i < 5; ++i) {  // interleaved, so all see the same machine
+    writeNewFiles();
+    int r = 0;
+    first += msPer(rounds, [&] { tickWith(dir.path() + QStringLiteral("/%1-").arg(r++)); });
+    later += msPer(rounds, [&] { tickWith({}); });
+    plain += msPer(rounds, plainOnce);
   }
-  tick /= 5;
+  first /= 5;
+  later /= 5;
   plain /= 5;
-  std::printf("tick: 4 loads + draws of the arrow files: %.3f ms; plain read + full decode of the same: %.3f ms;"
-              " ratio %.2f (budget 1.50) %s\n",
-              tick, plain, tick / plain, tick <= 1.5 * plain ? "ok" : "OVER");
+  std::printf("plain read + full decode of 4 arrow files: %.3f ms CPU\n", plain);
+  std::printf("first tick, 4 new files loaded + drawn: %.3f ms CPU; ratio %.2f (budget 1.50) %s\n", first,
+              first / plain, first <= 1.5 * plain ? "ok" : "OVER");
+  std::printf("later tick, the 4 files unchanged: %.3f ms CPU; ratio %.2f (budget 0.30) %s\n", later, later / plain,
+              later <= 0.3 * plain ? "ok" : "OVER");
 
-  QTemporaryDir dir;
   QDir::setCurrent(dir.path());
   writeFiles();
 
-  const double photoMs = msPer(5, [] { loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
-  const Cost photo = inChild([] { return loadAndDraw(QStringLiteral("photo.jpg"), QSize(43, 73)); });
-  std::printf("12 MP photograph, load + draw at 43x73: %.1f ms wall (budget 60)\n", photoMs);
-  report("12 MP photograph, load + draw at 43x73", photo, 60, 4);
-
-  // Each hostile or extreme file loaded and drawn once as the game would.
+  // Each photograph, hostile or extreme file loaded and drawn once as the
+  // game would (the figures), then loaded again as at later ticks.
   const struct {
     const char* file;
     QSize box;
+    double cpuBudgetMs;
+    double memBudgetMiB = 64;
   } cases[] = {
-      {"tiny-multiscan.jpg", {404, 394}},    {"three-scans.jpg", {43, 73}},   {"499-scans.jpg", {73, 13}},
-      {"largest-one-scan.jpg", {73, 54}},    {"claims48mp.jpg", {73, 54}},    {"progressive-8mp.jpg", {73, 48}},
-      {"tiny-multiscan.jpg", {43, 73}},      {"three-scans.jpg", {404, 394}}, {"progressive-6mp.jpg", {73, 54}},
-      {"fuzzed-2049x1437.jpg", {404, 394}},
+      {"photo.jpg", {43, 73}, 60, 8},  // its 2.4 MB read, and the decoder
+      {"photo-8mp-progressive.jpg", {73, 55}, 250},
+      {"flood-3.jpg", {43, 73}, 50},
+      {"flood-10.jpg", {43, 73}, 50},
+      {"tiny-multiscan.jpg", {404, 394}, 250},
+      {"three-scans.jpg", {43, 73}, 250},
+      {"499-scans.jpg", {73, 13}, 250},
+      {"largest-one-scan.jpg", {73, 54}, 250},
+      {"claims48mp.jpg", {73, 54}, 250},
+      {"progressive-8mp.jpg", {73, 48}, 250},
+      {"tiny-multiscan.jpg", {43, 73}, 250},
+      {"three-scans.jpg", {404, 394}, 250},
+      {"progressive-6mp.jpg", {73, 54}, 250},
+      {"fuzzed-2049x1437.jpg", {404, 394}, 250},
   };
   for (const auto& c : cases) {
     const QString name = QString::fromLatin1(c.file);
     const QSize box = c.box;
     const QByteArray what = QByteArray(c.file) + " at " + QByteArray::number(box.width()) + "x" +
                             QByteArray::number(box.height());
-    report(what.constData(), inChild([=] { return loadAndDraw(name, box); }), 250, 64);
+    report(what.constData(), inChild([=] { return loadAndDraw(name, box); }, [=] { return laterLoads(name, box); }),
+           c.cpuBudgetMs, c.memBudgetMiB);
   }
 
   // Hostile names: each must fail fast.
@@ -321,7 +447,7 @@ int main(int argc, char** argv) {
       } catch (const tk::Exception&) {
       }
     });
-    std::printf("hostile %-12s fails in %.3f ms\n", n, ms);
+    std::printf("hostile %-12s fails in %.3f ms CPU\n", n, ms);
   }
   return 0;
 }

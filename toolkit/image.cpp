@@ -62,13 +62,20 @@ TImage::TImage(QWidget* parent, const char* name) : QWidget(parent) {
 void TImage::LoadFromFile(const QString& fileName) {
   TPicture next;
   next.LoadFromFile(fileName);
-  picture_ = next;
-  pictureChanged();
+  display(next);
 }
 
 void TImage::LoadFromResource(const QString& path) {
   TPicture next;
   next.LoadFromResource(path);
+  display(next);
+}
+
+void TImage::display(const TPicture& next) {
+  // The same bytes again change nothing on screen, unless they failed to
+  // draw: that is reported again at every load, as a new picture would be.
+  if (next.SameContent(picture_) && !failureReported_)
+    return;
   picture_ = next;
   pictureChanged();
 }

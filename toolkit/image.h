@@ -21,7 +21,8 @@ public:
 
   TPicture& Picture() { return picture_; }
   const TPicture& Picture() const { return picture_; }
-  // Loads into the box; on failure the box keeps its picture.
+  // Loads into the box; on failure the box keeps its picture. A picture of
+  // the bytes the box already shows does not repaint it.
   void LoadFromFile(const QString& fileName);
   void LoadFromResource(const QString& path);
 
@@ -47,6 +48,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  void display(const TPicture& next);
   void pictureChanged();
 
   TPicture picture_;

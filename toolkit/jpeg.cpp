@@ -132,14 +132,22 @@ struct Scans {
 
 // Walks the markers as libjpeg's reader does, without decoding: every scan
 // header names its components, so the blocks each scan visits are known
-// before any is decoded.
+// before any is decoded. The walk ends once the file has more scans than we
+// accept, so a file of nothing but scan headers costs no more than a few.
 Scans countScans(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
   const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
   const qsizetype n = data.size();
   Scans scans;
   qsizetype i = 2;  // past SOI
-  while (i + 1 < n) {
-    if (p[i] != 0xFF || p[i + 1] == 0xFF) {  // stray bytes, fill bytes
+  while (i + 1 < n && scans.count <= kMaxScans) {
+    if (p[i] != 0xFF) {  // stray bytes
+      const void* ff = std::memchr(p + i, 0xFF, std::size_t(n - i));
+      if (!ff)
+        break;
+      i = static_cast<const unsigned char*>(ff) - p;
+      continue;
+    }
+    if (p[i + 1] == 0xFF) {  // fill bytes
       ++i;
       continue;
     }
@@ -155,7 +163,8 @@ Scans countScans(const jpeg_decompress_struct& cinfo, const QByteArray& data) {
     const qsizetype length = (qsizetype(p[i + 2]) << 8) | p[i + 3];
     if (m == 0xDA && i + 5 <= n) {
       ++scans.count;
-      const int ns = p[i + 4];
+      // libjpeg refuses a scan of more components when it reaches it.
+      const int ns = qMin<int>(p[i + 4], MAX_COMPS_IN_SCAN);
       for (int k = 0; k < ns && i + 5 + 2 * k < n; ++k)
         for (int c = 0; c < cinfo.num_components; ++c)
           if (cinfo.comp_info[c].component_id == p[i + 5 + 2 * k]) {
@@ -218,8 +227,10 @@ int headerProblem(const jpeg_decompress_struct& cinfo, const Scans& scans, qint6
 // would. It is sound only for a file of one scan (with several it can loop
 // without end), and only where each component's row groups line up with the
 // output rows: one row of blocks per group, or two with at least one
-// component doubled upwards by the smoothing upsampler. Other samplings come
-// out shifted, so those files are read row by row.
+// component doubled upwards by the smoothing upsampler. That upsampler takes
+// a component doubled both ways only when it is more than two samples wide;
+// narrower ones get the plain upsampler. Other samplings come out shifted,
+// so those files are read row by row.
 bool canSkipRows(j_decompress_ptr cinfo) {
   if (jpeg_has_multiple_scans(cinfo))
     return false;
@@ -227,16 +238,18 @@ bool canSkipRows(j_decompress_ptr cinfo) {
     return true;
   if (cinfo->max_v_samp_factor != 2)
     return false;
-  bool doubledUpwards = false;
+  bool smoothedUpwards = false;
   for (int c = 0; c < cinfo->num_components; ++c) {
     const jpeg_component_info& comp = cinfo->comp_info[c];
     const int h = cinfo->max_h_samp_factor / comp.h_samp_factor;
     const int v = cinfo->max_v_samp_factor / comp.v_samp_factor;
     if (h > 2 || h * comp.h_samp_factor != cinfo->max_h_samp_factor)
       return false;
-    doubledUpwards = doubledUpwards || v == 2;
+    const qint64 samples = (qint64(cinfo->image_width) * comp.h_samp_factor + cinfo->max_h_samp_factor - 1) /
+                           cinfo->max_h_samp_factor;
+    smoothedUpwards = smoothedUpwards || (v == 2 && (h == 1 || samples > 2));
   }
-  return doubledUpwards;
+  return smoothedUpwards;
 }
 
 // Source index of target index i when n source pixels become m.
@@ -272,7 +285,8 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   if (target.isEmpty())
     return {};
   // Everything with a destructor lives above the setjmp.
-  QImage out(target, QImage::Format_RGB888);
+  // Qt's own 32-bit format: painting copies it rather than converting it.
+  QImage out(target, QImage::Format_RGB32);
   std::vector<unsigned char> row;
   std::vector<unsigned> columnOf;
   jpeg_decompress_struct cinfo;
@@ -284,7 +298,7 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
       *errorCode = JERR_OUT_OF_MEMORY;
     return {};
   }
-  out.fill(0);  // rows a damaged file never delivers stay black
+  out.fill(qRgb(0, 0, 0));  // rows a damaged file never delivers stay black
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     if (errorCode)
@@ -363,12 +377,10 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
         break;
       // Repeat this source row for every target row that maps onto it.
       for (; y < th && sourceOf(y, srcH, th) == want; ++y) {
-        unsigned char* dst = out.scanLine(y);
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < tw; ++x) {
           const unsigned char* s = row.data() + columnOf[std::size_t(x)];
-          dst[x * 3] = s[0];
-          dst[x * 3 + 1] = s[1];
-          dst[x * 3 + 2] = s[2];
+          dst[x] = qRgb(s[0], s[1], s[2]);
         }
       }
     }

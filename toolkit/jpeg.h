@@ -20,22 +20,25 @@ inline constexpr int kMaxScans = 500;
 // Work of one decode, in units of about a nanosecond of this machine's time,
 // charged before the work is done; a decode over the budget fails with
 // JERR_IMAGE_TOO_BIG. Costs: each byte of data; each coefficient byte a file
-// of several scans holds; each 8×8 block of every scan; each pixel decoded (a
+// of several scans holds (memory touched for the first time, dear on a
+// virtual machine); each 8×8 block of every scan; each pixel decoded (a
 // file of several scans decodes every row up to the last sampled one, others
 // only the row groups that hold sampled rows where rows can be skipped).
 // A 12-megapixel baseline photograph drawn in an arrow box costs about 40
-// million; a progressive one of about 5 megapixels is near the limit.
-inline constexpr qint64 kMaxWork = 100LL * 1000 * 1000;
+// million, a progressive 8-megapixel one about 180 million. With reading the
+// file and its header, the budget and the time limit below keep any file
+// within 250 ms of processor time.
+inline constexpr qint64 kMaxWork = 220LL * 1000 * 1000;
 inline constexpr int kByteCost = 10;
 inline constexpr int kMultiScanByteCost = 15;
-inline constexpr int kCoefficientByteCost = 1;
+inline constexpr int kCoefficientByteCost = 3;
 inline constexpr int kScanBlockCost = 10;
 inline constexpr int kPixelCost = 2;
 inline constexpr int kUnskippedPixelCost = 4;
 inline constexpr int kMultiScanPixelCost = 10;
 // Whatever the library does, a decode that has used this much processor time
 // is ended with an error.
-inline constexpr int kMaxDecodeCpuMs = 120;
+inline constexpr int kMaxDecodeCpuMs = 190;
 // Memory the decoder may allocate besides the coefficients.
 inline constexpr long kMaxDecoderMemory = 16L * 1024 * 1024;
 

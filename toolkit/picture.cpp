@@ -1,4 +1,4 @@
-// picture.cpp — bounded file reading, header checks and lazy decoding.
+// picture.cpp — bounded file reading, header checks, lazy decoding, and what is kept of each content.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/picture.h"
@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <list>
+#include <vector>
 
 #include "toolkit/errors.h"
 #include "toolkit/jpeg.h"
@@ -14,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -21,11 +26,76 @@
 namespace tk {
 
 struct TPicture::Data {
-  QByteArray bytes;
+  // The content: its length and two hashes of its bytes under seeds drawn
+  // at start, so no file can be made to pass for another.
+  struct Key {
+    qsizetype length = -1;
+    size_t hash[2] = {};
+    bool operator==(const Key&) const = default;
+  };
+  struct Drawing {
+    QSize target;
+    QImage image;
+  };
+
+  Key key;
   QSize size;
-  mutable QSize renderedFor;
-  mutable QImage rendered;
-  mutable int failure = 0;
+  int refusal = 0;  // the header's error: these bytes never load
+  int failure = 0;  // the decoder's error: these bytes never draw
+  std::vector<Drawing> drawings;  // the latest first
+};
+
+// The contents seen last, the latest first. Main thread only.
+struct TPicture::Kept {
+  static Data::Key keyOf(const QByteArray& bytes) {
+    static const size_t seeds[2] = {size_t(QRandomGenerator::system()->generate64() | 1),
+                                    size_t(QRandomGenerator::system()->generate64() | 1)};
+    Data::Key key;
+    key.length = bytes.size();
+    for (int i = 0; i < 2; ++i)
+      key.hash[i] = qHashBits(bytes.constData(), size_t(bytes.size()), seeds[i]);
+    return key;
+  }
+
+  static std::list<std::shared_ptr<Data>>& all() {
+    static std::list<std::shared_ptr<Data>> list;
+    return list;
+  }
+
+  static std::shared_ptr<Data> find(const Data::Key& key) {
+    auto& list = all();
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if ((*it)->key == key) {
+        list.splice(list.begin(), list, it);
+        return list.front();
+      }
+    return {};
+  }
+
+  static void add(std::shared_ptr<Data> data) {
+    all().push_front(std::move(data));
+    trim();
+  }
+
+  static qint64 drawingBytes(const Data& data) {
+    qint64 bytes = 0;
+    for (const Data::Drawing& d : data.drawings)
+      bytes += d.image.sizeInBytes();
+    return bytes;
+  }
+
+  // Drops the contents used longest ago until the rest fit. A picture that
+  // holds a dropped content keeps it.
+  static void trim() {
+    auto& list = all();
+    qint64 bytes = 0;
+    for (const auto& data : list)
+      bytes += drawingBytes(*data);
+    while (!list.empty() && (list.size() > std::size_t(kKeptContents) || bytes > kKeptDrawingBytes)) {
+      bytes -= drawingBytes(*list.back());
+      list.pop_back();
+    }
+  }
 };
 
 namespace {
@@ -41,64 +111,89 @@ bool isJpegName(const QString& fileName) {
 }
 
 #ifdef Q_OS_UNIX
-[[noreturn]] void failOpen(const QString& fullPath, int error) {
-  throw EFOpenError(cannotOpenMessage(fullPath, QString::fromLocal8Bit(std::strerror(error))));
+// A large file is read into memory never touched before, which costs a page
+// fault per 4 KiB, and on some virtual machines those are dear: reading and
+// hashing 32 MiB took 150 ms of processor time here, in huge pages 15 to 20
+// (more when the kernel must first gather them).
+void adviseHugePages(char* p, qsizetype size) {
+#ifdef MADV_HUGEPAGE
+  constexpr quintptr kHuge = 2 * 1024 * 1024;
+  const quintptr begin = (quintptr(p) + kHuge - 1) & ~(kHuge - 1);
+  const quintptr end = (quintptr(p) + quintptr(size)) & ~(kHuge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  Q_UNUSED(p);
+  Q_UNUSED(size);
+#endif
+}
+
+// The full path is made only for the message: it costs a system call.
+[[noreturn]] void failOpen(const QString& fileName, int error) {
+  throw EFOpenError(cannotOpenMessage(fullPathOf(fileName), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+[[noreturn]] void failNotRegular(const QString& fileName) {
+  throw EFOpenError(cannotOpenMessage(fullPathOf(fileName), QStringLiteral("Not a regular file")));
 }
 #endif
 
 }  // namespace
 
 QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
-  const QString fullPath = fullPathOf(fileName);
 #ifdef Q_OS_UNIX
   const QByteArray local = QFile::encodeName(fileName);
   // Look before opening: opening a FIFO or a device can block or act.
   struct stat st {};
   if (::stat(local.constData(), &st) != 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   if (S_ISDIR(st.st_mode))
-    failOpen(fullPath, EISDIR);
+    failOpen(fileName, EISDIR);
   if (!S_ISREG(st.st_mode))
-    throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("Not a regular file")));
+    failNotRegular(fileName);
   const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   if (::fstat(fd, &st) != 0)
-    failOpen(fullPath, errno);
+    failOpen(fileName, errno);
   if (!S_ISREG(st.st_mode))  // replaced between the two looks
-    throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("Not a regular file")));
+    failNotRegular(fileName);
   if (st.st_size > limit)
-    failOpen(fullPath, EFBIG);
+    failOpen(fileName, EFBIG);
   QByteArray bytes;
   bytes.resize(qsizetype(st.st_size));
+  adviseHugePages(bytes.data(), bytes.size());
   qint64 got = 0;
   // Read until end of file, growing only up to the limit: a file may grow
-  // while we read it, or report a size that is not its length.
+  // while we read it, or report a size that is not its length. The end of a
+  // file of the size it reported is found without growing the buffer, which
+  // would copy it.
+  char more[4096];
   for (;;) {
-    if (got == bytes.size()) {
-      if (got > limit)
-        failOpen(fullPath, EFBIG);
-      bytes.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(got * 2, 4096))));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    const bool full = got == bytes.size();
+    const ssize_t n = full ? ::read(fd, more, sizeof more)
+                           : ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
     if (n < 0) {
       if (errno == EINTR)
         continue;
-      failOpen(fullPath, errno);
+      failOpen(fileName, errno);
     }
     if (n == 0)
       break;
+    if (got + n > limit)
+      failOpen(fileName, EFBIG);
+    if (full)
+      bytes.append(more, qsizetype(n));
     got += n;
   }
-  if (got > limit)
-    failOpen(fullPath, EFBIG);
   bytes.resize(qsizetype(got));
   return bytes;
 #else
+  const QString fullPath = fullPathOf(fileName);
   const QFileInfo info(fileName);
   QFile file(fileName);
   if (info.isDir() || (info.exists() && !info.isFile()))
@@ -129,22 +224,49 @@ void TPicture::LoadFromResource(const QString& path) {
 }
 
 void TPicture::adopt(QByteArray bytes) {
-  auto data = std::make_shared<Data>();
-  data->size = jpeg::readHeader(bytes).size;  // throws before anything changes
-  data->bytes = std::move(bytes);
+  const Data::Key key = Kept::keyOf(bytes);
+  std::shared_ptr<Data> data = Kept::find(key);
+  if (!data) {
+    data = std::make_shared<Data>();
+    data->key = key;
+    try {
+      data->size = jpeg::readHeader(bytes).size;
+    } catch (const EJPEG& e) {
+      data->refusal = e.code();
+    }
+    Kept::add(data);
+  }
+  if (data->refusal)
+    throw EJPEG(data->refusal);  // before anything changes
+  bytes_ = std::move(bytes);
   data_ = std::move(data);
 }
 
 QSize TPicture::Size() const { return data_ ? data_->size : QSize(); }
 
+bool TPicture::SameContent(const TPicture& other) const {
+  return data_ && other.data_ && data_->key == other.data_->key;
+}
+
 QImage TPicture::Render(QSize target) const {
   if (!data_ || target.isEmpty() || data_->failure)
     return {};
-  if (data_->renderedFor != target) {
-    data_->rendered = jpeg::decode(data_->bytes, target, &data_->failure);
-    data_->renderedFor = target;
+  auto& drawings = data_->drawings;
+  for (auto it = drawings.begin(); it != drawings.end(); ++it)
+    if (it->target == target) {
+      std::rotate(drawings.begin(), it, it + 1);
+      return drawings.front().image;
+    }
+  QImage image = jpeg::decode(bytes_, target, &data_->failure);
+  if (data_->failure) {
+    drawings.clear();
+  } else {
+    drawings.insert(drawings.begin(), {target, image});
+    if (drawings.size() > std::size_t(kKeptDrawingsPerContent))
+      drawings.pop_back();
   }
-  return data_->rendered;
+  Kept::trim();
+  return image;
 }
 
 bool TPicture::Failed() const { return data_ && data_->failure != 0; }

@@ -1,4 +1,4 @@
-// picture.h — TPicture: a JPEG held as its file bytes, checked at load, decoded at first draw.
+// picture.h — TPicture: a JPEG held as its file bytes, checked at load, decoded at first draw, kept by content.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
@@ -10,6 +10,10 @@
 
 namespace tk {
 
+// What is learnt of a picture's content (its header, its refusal, its
+// drawings) is kept by the bytes, never by the name: a load that reads bytes
+// seen before neither checks nor decodes them again. A few contents are kept,
+// and a bounded amount of their drawings.
 class TPicture {
 public:
   // Reads the whole file from the working directory (or an absolute path);
@@ -18,13 +22,19 @@ public:
   void LoadFromFile(const QString& fileName);
   // A built-in picture (Qt resource path).
   void LoadFromResource(const QString& path);
-  void Clear() { data_.reset(); }
+  void Clear() {
+    bytes_.clear();
+    data_.reset();
+  }
 
   bool Empty() const { return !data_; }
   QSize Size() const;
+  // Whether both hold the same bytes.
+  bool SameContent(const TPicture& other) const;
 
-  // The picture scaled to `target` by dropping or repeating pixels; the last
-  // size asked for is kept. Null if the data fails to decode (see Failed()).
+  // The picture scaled to `target` by dropping or repeating pixels; a few
+  // sizes are kept. Null if the data fails to decode (see Failed()), and from
+  // then on for these bytes.
   QImage Render(QSize target) const;
   bool Failed() const;
   int FailureCode() const;
@@ -33,12 +43,19 @@ public:
   // larger than the limit. Throws EFOpenError with the full path.
   static QByteArray ReadFileBytes(const QString& fileName, qint64 limit);
 
+  // How many contents are kept, and how many bytes of drawings at most.
+  static constexpr int kKeptContents = 16;
+  static constexpr int kKeptDrawingsPerContent = 4;
+  static constexpr qint64 kKeptDrawingBytes = 16LL * 1024 * 1024;
+
 private:
   // Checks the header and takes the bytes; throws EJPEG and keeps the old picture.
   void adopt(QByteArray bytes);
 
   struct Data;
-  std::shared_ptr<Data> data_;
+  struct Kept;
+  QByteArray bytes_;
+  std::shared_ptr<Data> data_;  // shared by every picture of the same bytes
 };
 
 }  // namespace tk

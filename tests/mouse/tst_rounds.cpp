@@ -12,6 +12,7 @@
 #include "common/studio.h"
 #include "fixture.h"
 #include "support/modal.h"
+#include "support/paints.h"
 
 using mousetest::arrowBox;
 using mousetest::kBuiltIn;
@@ -279,6 +280,62 @@ private slots:
     QVERIFY(QFile::copy(kPlain[1], kPlain[0]));
     press(Qt::Key_Up);
     QVERIFY(shows(fmMain->imgMouse, kPlain[1]));
+  }
+
+  void aTickRepaintsOnlyTheArrowsWhosePictureChanged() {
+    fmMain->TimTimer();  // every box shows its file
+    testing::PaintCounter up(&fmMain->up), left(&fmMain->left), down(&fmMain->down), righ(&fmMain->righ);
+    testing::PaintCounter* const arrows[4] = {&up, &left, &down, &righ};
+    testing::PaintCounter marker(&fmMain->Button1);  // overlaps no arrow
+    bool seenSame = false, seenOther = false;
+    for (int i = 0; i < 200 && !(i >= 8 && seenSame && seenOther); ++i) {
+      fmMain->Button1.update();
+      QTRY_VERIFY(marker.count > 0);
+      for (testing::PaintCounter* c : {&up, &left, &down, &righ, &marker})
+        c->count = 0;
+      const int before = direction;
+      fmMain->TimTimer();
+      fmMain->Button1.update();  // painted in the same pass as the tick's changes
+      QTRY_VERIFY(marker.count > 0);
+      (before == direction ? seenSame : seenOther) = true;
+      for (int d = 0; d < 4; ++d)
+        QVERIFY2(arrows[d]->count == (before != direction && (d == before || d == direction) ? 1 : 0),
+                 qPrintable(QStringLiteral("box %1 painted %2 times, from %3 to %4")
+                                .arg(d).arg(arrows[d]->count).arg(before).arg(direction)));
+    }
+    QVERIFY(seenSame && seenOther);
+    QVERIFY(game_->errors.isEmpty());
+  }
+
+  void aBrokenArrowFileIsReportedAtEveryTick_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"missing", "garbage", "fails when drawn"})
+      QTest::newRow(how) << QString::fromLatin1(how);
+  }
+
+  // The same broken bytes read again fail again: nothing kept of them hides the error box.
+  void aBrokenArrowFileIsReportedAtEveryTick() {
+    QFETCH(QString, how);
+    const QString names[2] = {kPlain[0], kHighlighted[0]};
+    QString expected[2];
+    for (int k = 0; k < 2; ++k) {
+      if (how != u"fails when drawn") {
+        expected[k] = breakFile(names[k], how);
+        continue;
+      }
+      QFile f(game_->path(names[k]));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      const QByteArray damaged = failsWhenDrawn(f.readAll());
+      f.close();
+      game_->write(names[k], damaged);
+      expected[k] = QStringLiteral("^JPEG error #\\d+\\.$");
+    }
+    for (int i = 0; i < 6; ++i) {
+      tick();
+      QTRY_COMPARE(game_->errors.size(), i + 1);  // a failure to draw is reported once painting is over
+      const QString& text = game_->errors[i];
+      QVERIFY2(matches(text, expected[direction == 0 ? 1 : 0]), qPrintable(text));
+    }
   }
 
   void aKeyWhoseFileFailsScoresNothing_data() {

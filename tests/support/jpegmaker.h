@@ -145,6 +145,24 @@ inline QByteArray withFrameSize(QByteArray bytes, int width, int height) {
   return {};
 }
 
+// A 16×16 frame of `components` components and its first scan header, then
+// empty scan headers (FF DA 00 00) up to `size` bytes: millions of scans.
+inline QByteArray scanHeaderFlood(int components, qsizetype size) {
+  QByteArray bytes = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, 1);
+  const int length = 8 + 3 * components;
+  bytes += QByteArray::fromHex("ffc0");
+  bytes += char(length >> 8);
+  bytes += char(length & 255);
+  bytes += QByteArray::fromHex("0800100010");
+  bytes += char(components);
+  for (int c = 1; c <= components; ++c) {
+    bytes += char(c);
+    bytes += QByteArray::fromHex("1100");
+  }
+  bytes += QByteArray::fromHex("ffda0008010100003f00");
+  return bytes + QByteArray::fromHex("ffda0000").repeated((size - bytes.size()) / 4);
+}
+
 // The whole picture as libjpeg decodes it with its defaults, every row read (trusted input only:
 // libjpeg's default error handler ends the process).
 inline QImage fullDecode(const QByteArray& bytes) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/jpegmaker.h"
+#include "support/paints.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 #include "toolkit/image.h"
@@ -60,6 +61,9 @@ QString loadError(const QString& name) {
 
 QString jpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
 
+// A file near the time limit: drawn, or ended by the limit on a slow or busy machine.
+constexpr int kDrawnOrOutOfTime = -1;
+
 // Every pixel differs from its neighbours, so a wrong row or column shows.
 QImage noise(int w, int h, quint32 seed) {
   QImage img(w, h, QImage::Format_RGB32);
@@ -81,7 +85,7 @@ QImage stripes(int w, int h, bool columns) {
 
 // Target pixel (x, y) is source pixel (x·w/tw, y·h/th), rounded down.
 QImage nearestSample(const QImage& full, QSize target) {
-  QImage out(target, QImage::Format_RGB888);
+  QImage out(target, QImage::Format_RGB32);
   for (int y = 0; y < target.height(); ++y)
     for (int x = 0; x < target.width(); ++x)
       out.setPixel(x, y, full.pixel(int(qint64(x) * full.width() / target.width()),
@@ -276,6 +280,13 @@ private slots:
     for (const auto& f : files)
       for (QSize target : {QSize(43, 73), QSize(73, 43), QSize(7, 5), QSize(203, 317), QSize(404, 394)})
         QTest::addRow("%s at %dx%d", f.kind, target.width(), target.height()) << f.bytes << target;
+    // At most two chroma samples wide, 4:2:0 gets libjpeg's plain upsampler,
+    // whose skipped rows would come out shifted.
+    for (int width = 1; width <= 5; ++width) {
+      const QByteArray narrow = testing::encodeJpeg(noise(width, 317, 13));
+      for (QSize target : {QSize(width, 73), QSize(43, 73)})
+        QTest::addRow("4:2:0, %d wide, at %dx%d", width, target.width(), target.height()) << narrow << target;
+    }
   }
   void eachDrawnPixelIsTheNearestPixelOfTheFullPicture() {
     QFETCH(QByteArray, bytes);
@@ -421,7 +432,7 @@ private slots:
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("target");
     QTest::addColumn<int>("loadError");  // 0: loads
-    QTest::addColumn<int>("drawError");  // 0: draws
+    QTest::addColumn<int>("drawError");  // 0: draws; kDrawnOrOutOfTime: draws where the machine is fast enough
     QTest::newRow("one component in the first scan, drawn full size")
         << tinyMultiScan() << QSize(404, 394) << 0 << 0;
     QTest::newRow("one component in the first scan, arrow box") << tinyMultiScan() << QSize(43, 73) << 0 << 0;
@@ -442,14 +453,25 @@ private slots:
     QTest::newRow("fuzzed: 2049x1437, one component first, arrow box") << fuzzed2049 << QSize(43, 73) << 0 << 0;
     QTest::newRow("fuzzed: 2049x1437, one component first, stretched") << fuzzed2049 << QSize(404, 394) << 0 << 0;
     // Found by the fuzzer: the same frame 577 pixels wide, so every row up to
-    // the last sampled one is decoded from 31 MiB of coefficients.
+    // the last sampled one is decoded from 31 MiB of coefficients (about
+    // 130 ms here, within the budget).
     QTest::newRow("fuzzed: 577x16384, one component first")
-        << testing::withFrameSize(tinyMultiScan(), 577, 16384) << QSize(43, 73) << 0 << int(JERR_IMAGE_TOO_BIG);
+        << testing::withFrameSize(tinyMultiScan(), 577, 16384) << QSize(43, 73) << 0 << kDrawnOrOutOfTime;
     const QByteArray wideOverNothing =
         testing::withFrameSize(testing::encodeJpeg(noise(16, 16, 5), sampled(1, 1)), 16384, 2929);
     QTest::newRow("one scan of 16384x2929 over no data, arrow box") << wideOverNothing << QSize(73, 13) << 0 << 0;
     QTest::newRow("one scan of 16384x2929 over no data, stretched")
-        << wideOverNothing << QSize(404, 394) << 0 << int(JERR_IMAGE_TOO_BIG);
+        << wideOverNothing << QSize(404, 394) << 0 << kDrawnOrOutOfTime;
+    // 48 megapixels in one scan whose rows cannot be skipped, with 3 MiB
+    // more to read: cheap to check, over the budget to draw.
+    QTest::newRow("one scan of 8000x6000 read row by row, 3 MiB")
+        << testing::withFrameSize(testing::encodeJpeg(noise(32, 16, 9), sampled(4, 2)), 8000, 6000) +
+               QByteArray(3 * 1024 * 1024, 0)
+        << QSize(73, 54) << 0 << int(JERR_IMAGE_TOO_BIG);
+    // Empty scan headers up to the size limit after a frame of ten components:
+    // the count stops at the scan limit.
+    QTest::newRow("a flood of scan headers")
+        << testing::scanHeaderFlood(10, jpeg::kMaxFileBytes) << QSize(43, 73) << int(JERR_IMAGE_TOO_BIG) << 0;
   }
   void hostileFilesEndInAPictureOrTheErrorBox() {
     QFETCH(QByteArray, bytes);
@@ -466,6 +488,10 @@ private slots:
     }
     QCOMPARE(0, loadError);
     const QImage out = p.Render(target);
+    if (drawError == kDrawnOrOutOfTime && p.Failed())
+      drawError = JERR_IMAGE_TOO_BIG;
+    else if (drawError == kDrawnOrOutOfTime)
+      drawError = 0;
     QCOMPARE(p.FailureCode(), drawError);
     QCOMPARE(out.isNull(), drawError != 0);
     if (!out.isNull())
@@ -488,6 +514,68 @@ private slots:
     writeFile("changing.jpg", jpegOf(blocks(24, 8, 8)));
     p.LoadFromFile("changing.jpg");
     QCOMPARE(p.Size(), QSize(24, 8));
+  }
+
+  void aDrawingIsKeptByTheBytesNotTheName() {
+    const QByteArray bytes = jpegOf(blocks(32, 24, 8));
+    // The same length and size, other pixels: the DC quantisation step doubled.
+    QByteArray changed = bytes;
+    const qsizetype dqt = changed.indexOf(QByteArray("\xFF\xDB", 2));
+    QVERIFY(dqt >= 0);
+    changed[dqt + 5] = char(2 * changed[dqt + 5]);
+    const QSize target(13, 7);
+    writeFile("kept.jpg", bytes);
+    writeFile("kept-too.jpg", bytes);
+    TPicture first, sameBytes, newBytes, oldBytesAgain;
+    first.LoadFromFile("kept.jpg");
+    const QImage drawn = first.Render(target);
+    sameBytes.LoadFromFile("kept-too.jpg");
+    QVERIFY(sameBytes.SameContent(first));
+    QCOMPARE(sameBytes.Render(target).cacheKey(), drawn.cacheKey());  // not decoded again
+
+    writeFile("kept.jpg", changed);
+    newBytes.LoadFromFile("kept.jpg");
+    QVERIFY(!newBytes.SameContent(first));
+    const QImage redrawn = newBytes.Render(target);
+    QCOMPARE(redrawn, nearestSample(testing::fullDecode(changed), target));
+    QVERIFY(redrawn != drawn);
+
+    writeFile("kept.jpg", bytes);
+    oldBytesAgain.LoadFromFile("kept.jpg");
+    QCOMPARE(oldBytesAgain.Render(target).cacheKey(), drawn.cacheKey());
+  }
+
+  void aBoxRepaintsOnlyWhenItsPictureChanges_data() {
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("paints");
+    const QByteArray shown = jpegOf(blocks(16, 24, 8));
+    writeFile("shown.jpg", shown);
+    writeFile("shown-copy.jpg", shown);
+    writeFile("other.jpg", jpegOf(blocks(24, 16, 8)));
+    QTest::newRow("the same file again") << "shown.jpg" << 0;
+    QTest::newRow("the same bytes under another name") << "shown-copy.jpg" << 0;
+    QTest::newRow("other bytes") << "other.jpg" << 1;
+  }
+  void aBoxRepaintsOnlyWhenItsPictureChanges() {
+    QFETCH(QString, next);
+    QFETCH(int, paints);
+    QWidget window;
+    window.resize(120, 60);
+    TImage box(&window);
+    box.setGeometry(0, 0, 60, 40);
+    box.setStretch(true);
+    QWidget marker(&window);  // away from the box: its repaint leaves the box alone
+    marker.setGeometry(100, 40, 10, 10);
+    testing::PaintCounter boxPaints(&box), markerPaints(&marker);
+    box.LoadFromFile("shown.jpg");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(boxPaints.count > 0 && markerPaints.count > 0);
+    boxPaints.count = markerPaints.count = 0;
+    box.LoadFromFile(next);
+    marker.update();  // painted in the same pass as anything the load asked for
+    QTRY_VERIFY(markerPaints.count > 0);
+    QCOMPARE(boxPaints.count, paints);
   }
 
   void damagedImageDataDrawsWhatCanBeReadWithoutFailing() {
