@@ -120,11 +120,12 @@ def boltwhirlScreenReader(s, binary):
     showing = s.listen("object:state-changed:showing")
     s.wheel(down=True, notches=19)
     game.wait_state(gone={7}, bar=0)
+    # The bolt stops showing, and the window's notification says which went.
     wait_until("a screen reader to be told bolt 7 is gone",
-               lambda: (s.pump(), [n for n, _ in showing] == ["Болт 7"])[1], 3)
+               lambda: (s.pump(), sorted(n for n, _ in showing) == ["Болт 7", "Болт 7 выкручен"])[1], 3)
     left = wait_until("bolt 7 to leave the tree",
                       lambda: (lambda b: b if "Болт 7" not in b else None)(
-                          [n for r, n, _ in children(s, s.find_top(bw.GAME)) if n.startswith("Болт ")]), 3)
+                          [n for r, n, _ in children(s, s.find_top(bw.GAME)) if r == "push button" and n.startswith("Болт ")]), 3)
     check(len(left) == 13, f"after one bolt the tree holds {left!r}")
     s.do_action(s.find(s.find_top(bw.GAME), "push button", "МЕНЮ"))
     s.wait_window(bw.MENU)
