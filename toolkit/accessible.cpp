@@ -233,8 +233,7 @@ QWidget* childNamed(QWidget* form, const char* name) {
   return w;
 }
 
-}  // namespace
-
+// Interfaces for the toolkit's classes.
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
   if (auto* a = dynamic_cast<Announcer*>(object))
     return new AnnouncerAccessible(a);
@@ -250,6 +249,8 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     return new LabelAccessible(static_cast<TLabel*>(object));
   return nullptr;
 }
+
+}  // namespace
 
 void installAccessibility() {
   static bool installed = false;

@@ -5,7 +5,6 @@
 #include <QString>
 #include <span>
 
-class QAccessibleInterface;
 class QObject;
 class QWidget;
 
@@ -13,9 +12,8 @@ namespace tk {
 
 class TImage;
 
-// Interfaces for the toolkit's classes.
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object);
-// Makes Qt ask accessibleFactory first; once per process, safe to call again.
+// Makes Qt read the toolkit's classes through the interfaces below; once per
+// process, safe to call again.
 void installAccessibility();
 
 // What a control is to a screen reader, beyond what its class says.
