@@ -21,7 +21,21 @@ namespace tk {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : ownedApp_(std::make_unique<QApplication>(argc, argv)) {
+namespace {
+
+std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
+  // On X11 the windows change a few small rectangles at a time. Through
+  // shared memory each paint first waits on a round trip to the server and
+  // every flush brings an event back; copying those few pixels over the
+  // connection costs less. Whoever set the variable keeps their choice.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    qputenv("QT_XCB_NO_MITSHM", "1");
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : ownedApp_(newQApplication(argc, argv)) {
   setUp();
   WatchSignals();
 }

@@ -83,6 +83,7 @@ void TImage::display(const TPicture& next) {
 void TImage::setStretch(bool on) {
   if (stretch_ != on) {
     stretch_ = on;
+    updateOpacity();
     update();
   }
 }
@@ -90,6 +91,7 @@ void TImage::setStretch(bool on) {
 void TImage::setProportional(bool on) {
   if (proportional_ != on) {
     proportional_ = on;
+    updateOpacity();
     update();
   }
 }
@@ -103,8 +105,18 @@ void TImage::pictureChanged() {
   failureReported_ = false;
   if (autoSize_ && !picture_.Empty())
     resize(picture_.Size());
+  updateOpacity();
   update();
 }
+
+// A picture that covers the whole box hides what lies behind it; saying so
+// spares repainting the window and the pictures underneath at every change.
+// The pictures are JPEG files, which have no transparency.
+void TImage::updateOpacity() {
+  setAttribute(Qt::WA_OpaquePaintEvent, !picture_.Empty() && !picture_.Failed() && DrawnRect() == rect());
+}
+
+void TImage::resizeEvent(QResizeEvent*) { updateOpacity(); }
 
 QRect TImage::DrawnRect() const {
   if (picture_.Empty())
@@ -116,7 +128,7 @@ QRect TImage::DrawnRect() const {
   return rect();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
   const QRect drawn = DrawnRect();
   if (drawn.isEmpty())
     return;
@@ -126,6 +138,11 @@ void TImage::paintEvent(QPaintEvent*) {
   const QSize device(qRound(drawn.width() * dpr), qRound(drawn.height() * dpr));
   QImage img = picture_.Render(device);
   if (img.isNull()) {
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+      // Nothing to cover the box with after all: let what is behind it show.
+      setAttribute(Qt::WA_OpaquePaintEvent, false);
+      update();
+    }
     if (picture_.Failed() && !failureReported_) {
       failureReported_ = true;  // once per loaded picture
       const int code = picture_.FailureCode();
@@ -137,7 +154,12 @@ void TImage::paintEvent(QPaintEvent*) {
   img.setDevicePixelRatio(dpr);
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.drawImage(drawn.topLeft(), img);
+  // A rectangle at a time, each a plain copy: under a clip of several
+  // rectangles Qt takes its general path, which hands rows to worker threads.
+  for (const QRect& r : event->region()) {
+    p.setClipRect(r);
+    p.drawImage(drawn.topLeft(), img);
+  }
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -44,12 +44,14 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   void display(const TPicture& next);
   void pictureChanged();
+  void updateOpacity();
 
   TPicture picture_;
   bool stretch_ = false;

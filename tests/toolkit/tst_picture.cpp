@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/jpegmaker.h"
+#include "support/modal.h"
 #include "support/paints.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
@@ -576,6 +577,74 @@ private slots:
     marker.update();  // painted in the same pass as anything the load asked for
     QTRY_VERIFY(markerPaints.count > 0);
     QCOMPARE(boxPaints.count, paints);
+  }
+
+  // Behind a picture that covers its box nothing is repainted when the box
+  // changes; where the picture leaves a margin, or fails to draw, it shows.
+  void whatIsBehindABoxShowsOnlyWhereThePictureLeavesIt_data() {
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("behindShows");
+    writeFile("cover.jpg", jpegOf(blocks(24, 16, 8)));
+    writeFile("cover-other.jpg", jpegOf(blocks(16, 24, 8)));
+    // Loads, then fails to draw: 48 megapixels whose rows cannot be skipped.
+    writeFile("fails-to-draw.jpg",
+              testing::withFrameSize(testing::encodeJpeg(noise(32, 16, 9), sampled(4, 2)), 8000, 6000) +
+                  QByteArray(3 * 1024 * 1024, 0));
+    QTest::newRow("stretched over the box") << false << "cover-other.jpg" << false;
+    QTest::newRow("in proportion, a margin beside") << true << "cover-other.jpg" << true;
+    QTest::newRow("failing to draw") << false << "fails-to-draw.jpg" << true;
+  }
+  void whatIsBehindABoxShowsOnlyWhereThePictureLeavesIt() {
+    QFETCH(bool, proportional);
+    QFETCH(QString, next);
+    QFETCH(bool, behindShows);
+    QWidget window;
+    window.resize(120, 60);
+    QWidget behind(&window);
+    behind.setGeometry(window.rect());
+    QPalette pal;
+    pal.setColor(QPalette::Window, Qt::green);
+    behind.setPalette(pal);
+    behind.setAutoFillBackground(true);
+    TImage box(&window);
+    box.setGeometry(0, 0, 60, 40);
+    box.setStretch(true);
+    box.LoadFromFile("cover.jpg");
+    box.setProportional(proportional);
+    QWidget marker(&window);  // away from the box, opaque, painted in the same pass as the box
+    marker.setGeometry(100, 40, 10, 10);
+    marker.setAutoFillBackground(true);
+    testing::PaintCounter behindPaints(&behind), markerPaints(&marker);
+    testing::ModalAnswerer answerer;  // the box that says a picture failed to draw
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(markerPaints.count > 0);
+    behindPaints.count = markerPaints.count = 0;
+    box.LoadFromFile(next);
+    marker.update();
+    QTRY_VERIFY(markerPaints.count > 0);
+    QTest::qWait(20);  // a failed drawing asks for one more pass
+    QCOMPARE(behindPaints.count > 0, behindShows);
+    // Inside the box, right of where a picture in proportion ends.
+    QCOMPARE(QColor(window.grab().toImage().pixel(57, 20)) == QColor(Qt::green), behindShows);
+  }
+
+  // Several rectangles to repaint at once, each drawn as the whole picture would be.
+  void aPictureRepaintedInPiecesMatchesTheWhole() {
+    writeFile("pieces.jpg", jpegOf(blocks(32, 24, 4)));
+    TImage box(nullptr);
+    box.resize(64, 48);
+    box.setStretch(true);
+    box.LoadFromFile("pieces.jpg");
+    const QImage whole = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage pieces(box.size(), QImage::Format_RGB32);
+    pieces.fill(Qt::magenta);
+    const QRegion region = QRegion(0, 0, 10, 10) + QRegion(30, 20, 20, 15) + QRegion(60, 0, 4, 48);
+    box.render(&pieces, QPoint(), region, QWidget::RenderFlags());
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x)
+        QCOMPARE(pieces.pixel(x, y), region.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb());
   }
 
   void damagedImageDataDrawsWhatCanBeReadWithoutFailing() {
