@@ -279,6 +279,27 @@ Header readHeader(const QByteArray& data) {
   return {size};
 }
 
+// The limits behind JERR_IMAGE_TOO_BIG only grow with more data (scans,
+// blocks, bytes) or come from the header, so a beginning over them is over
+// them whatever follows; other problems may yet be outranked by that one.
+int refusalOfBeginning(const QByteArray& head) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  Progress progress;
+  setUp(cinfo, err);
+  int problem = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;  // the header may be cut short here
+  }
+  jpeg_create_decompress(&cinfo);
+  attach(cinfo, progress, head);
+  jpeg_read_header(&cinfo, TRUE);
+  problem = headerProblem(cinfo, countScans(cinfo, head), head.size());
+  jpeg_destroy_decompress(&cinfo);
+  return problem == JERR_IMAGE_TOO_BIG ? problem : 0;
+}
+
 QImage decode(const QByteArray& data, QSize target, int* errorCode) {
   if (errorCode)
     *errorCode = 0;

@@ -49,6 +49,10 @@ struct Header {
 // Reads only the header; throws EJPEG with libjpeg's message number.
 Header readHeader(const QByteArray& data);
 
+// The refusal readHeader gives every file that begins with `head`, or 0 when
+// the rest of the file may still decide.
+int refusalOfBeginning(const QByteArray& head);
+
 // Decodes to exactly `target`: target pixel (x, y) is source pixel
 // (x·w/tw, y·h/th) of the full-resolution picture, rounded down, so reducing
 // drops pixels and enlarging repeats them. Rows the sample does not need are

@@ -136,11 +136,28 @@ void adviseHugePages(char* p, qsizetype size) {
 [[noreturn]] void failNotRegular(const QString& fileName) {
   throw EFOpenError(cannotOpenMessage(fullPathOf(fileName), QStringLiteral("Not a regular file")));
 }
+
+// Up to `size` bytes, fewer only at the end of the file.
+qsizetype readUpTo(int fd, char* into, qsizetype size, const QString& fileName) {
+  qsizetype got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size_t(size - got));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      failOpen(fileName, errno);
+    if (n == 0)
+      break;
+    got += n;
+  }
+  return got;
+}
 #endif
 
 }  // namespace
 
-QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
+QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit,
+                                   const std::function<void(const QByteArray& head)>& checkHead) {
 #ifdef Q_OS_UNIX
   const QByteArray local = QFile::encodeName(fileName);
   // Look before opening: opening a FIFO or a device can block or act.
@@ -165,9 +182,22 @@ QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
   if (st.st_size > limit)
     failOpen(fileName, EFBIG);
   QByteArray bytes;
-  bytes.resize(qsizetype(st.st_size));
-  adviseHugePages(bytes.data(), bytes.size());
   qint64 got = 0;
+  const auto makeRoom = [&bytes, &st] {
+    bytes.resize(qsizetype(st.st_size));
+    adviseHugePages(bytes.data(), bytes.size());
+  };
+  if (checkHead && st.st_size > kHeadBytes) {
+    // Looked at in memory already in use: a file refused by its beginning
+    // is never read into up to 32 MiB of memory touched for the first time.
+    char head[kHeadBytes];
+    got = readUpTo(fd, head, kHeadBytes, fileName);
+    checkHead(QByteArray::fromRawData(head, qsizetype(got)));
+    makeRoom();
+    std::memcpy(bytes.data(), head, std::size_t(got));
+  } else {
+    makeRoom();
+  }
   // Read until end of file, growing only up to the limit: a file may grow
   // while we read it, or report a size that is not its length. The end of a
   // file of the size it reported is found without growing the buffer, which
@@ -202,6 +232,8 @@ QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit) {
     throw EFOpenError(cannotOpenMessage(fullPath, file.errorString()));
   if (file.size() > limit)
     throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("File too large")));
+  if (checkHead && file.size() > kHeadBytes)
+    checkHead(file.peek(kHeadBytes));
   QByteArray bytes = file.read(limit + 1);
   if (bytes.size() > limit)
     throw EFOpenError(cannotOpenMessage(fullPath, QStringLiteral("File too large")));
@@ -213,7 +245,10 @@ void TPicture::LoadFromFile(const QString& fileName) {
   if (!isJpegName(fileName))
     throw Exception(QStringLiteral("Unknown picture file extension (.%1)")
                         .arg(QFileInfo(fileName).suffix()));
-  adopt(ReadFileBytes(fileName, jpeg::kMaxFileBytes));
+  adopt(ReadFileBytes(fileName, jpeg::kMaxFileBytes, [](const QByteArray& head) {
+    if (const int code = jpeg::refusalOfBeginning(head))
+      throw EJPEG(code);
+  }));
 }
 
 void TPicture::LoadFromResource(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace tk {
@@ -40,8 +41,12 @@ public:
   int FailureCode() const;
 
   // Reads a file whole, refusing anything that is not a regular file or is
-  // larger than the limit. Throws EFOpenError with the full path.
-  static QByteArray ReadFileBytes(const QString& fileName, qint64 limit);
+  // larger than the limit. Throws EFOpenError with the full path. The first
+  // kHeadBytes of a larger file go to `checkHead` before the rest is read;
+  // it may throw to refuse the file there.
+  static QByteArray ReadFileBytes(const QString& fileName, qint64 limit,
+                                  const std::function<void(const QByteArray& head)>& checkHead = {});
+  static constexpr qsizetype kHeadBytes = 64 * 1024;
 
   // How many contents are kept, and how many bytes of drawings at most.
   static constexpr int kKeptContents = 16;

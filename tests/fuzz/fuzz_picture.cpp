@@ -5,7 +5,8 @@
 // bare name into picture boxes of the game's sizes and modes, and painted.
 // A load or draw may fail with an error; it may not crash, leak, hang or
 // take more than its budget. A picture that libjpeg reads without a warning
-// must come out as the exact nearest-neighbour sample of its full decode.
+// must come out as the exact nearest-neighbour sample of its full decode,
+// and a beginning of the file that already refuses it must agree with it.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 #include "toolkit/errors.h"
 #include "toolkit/image.h"
+#include "toolkit/jpeg.h"
 
 namespace {
 
@@ -82,6 +84,29 @@ QImage referenceDecode(const QByteArray& bytes) {
   return clean ? full : QImage();
 }
 
+// A beginning that refuses the file must refuse it as the whole file does.
+void checkBeginnings(const QByteArray& bytes) {
+  int whole = -1;
+  for (const qsizetype cut : {bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4}) {
+    const int code = tk::jpeg::refusalOfBeginning(bytes.left(cut));
+    if (!code)
+      continue;
+    if (whole < 0) {
+      try {
+        tk::jpeg::readHeader(bytes);
+        whole = 0;
+      } catch (const tk::EJPEG& e) {
+        whole = e.code();
+      }
+    }
+    if (code != whole) {
+      std::fprintf(stderr, "the first %lld bytes refuse with %d, the whole file gives %d\n", (long long)cut, code,
+                   whole);
+      std::abort();
+    }
+  }
+}
+
 void checkSample(const QImage& drawn, const QImage& full) {
   for (int y = 0; y < drawn.height(); ++y)
     for (int x = 0; x < drawn.width(); ++x) {
@@ -131,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     f.write(reinterpret_cast<const char*>(data), qint64(size));
   }
+  checkBeginnings(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
   QImage reference;
   bool checked = false;
   for (const Box& b : kBoxes) {

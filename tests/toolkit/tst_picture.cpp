@@ -499,6 +499,29 @@ private slots:
       QCOMPARE(out.size(), target);
   }
 
+  // A large file's beginning is looked at before the rest is read; it
+  // refuses the file only where the whole file is refused the same way.
+  void aBeginningRefusesOnlyWhatTheWholeFileRefuses_data() {
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<qsizetype>("cut");
+    QTest::addColumn<int>("refusal");
+    testing::JpegOptions progressive;
+    progressive.progressive = true;
+    const QByteArray photo = testing::encodeJpeg(noise(512, 512, 3), progressive);
+    QTest::newRow("a flood of scan headers") << testing::scanHeaderFlood(10, 4 * TPicture::kHeadBytes)
+                                             << TPicture::kHeadBytes << int(JERR_IMAGE_TOO_BIG);
+    QTest::newRow("half a progressive picture") << photo << photo.size() / 2 << 0;
+    QTest::newRow("cut inside the header") << photo << qsizetype(40) << 0;
+  }
+  void aBeginningRefusesOnlyWhatTheWholeFileRefuses() {
+    QFETCH(QByteArray, whole);
+    QFETCH(qsizetype, cut);
+    QFETCH(int, refusal);
+    QCOMPARE(jpeg::refusalOfBeginning(whole.left(cut)), refusal);
+    writeFile("beginning.jpg", whole);
+    QCOMPARE(loadError("beginning.jpg"), refusal ? jpegError(refusal) : QString());
+  }
+
   void aFailedLoadKeepsThePictureTheBoxHad() {
     writeFile("good.jpg", jpegOf(blocks(16, 24, 8)));
     TImage box(nullptr);
