@@ -257,13 +257,20 @@ inline unsigned sourceOf(int i, unsigned n, int m) { return unsigned(qint64(i) *
 
 }  // namespace
 
-Header readHeader(const QByteArray& data) {
+namespace {
+
+struct Checked {
+  QSize size;
+  int problem = 0;  // of our own checks
+};
+
+// libjpeg's own errors are thrown as EJPEG; our checks' verdict is returned.
+Checked checkHeader(const QByteArray& data) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   Progress progress;
   setUp(cinfo, err);
-  int problem = 0;
-  QSize size;
+  Checked checked;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     throw EJPEG(err.code);
@@ -271,33 +278,30 @@ Header readHeader(const QByteArray& data) {
   jpeg_create_decompress(&cinfo);
   attach(cinfo, progress, data);
   jpeg_read_header(&cinfo, TRUE);
-  problem = headerProblem(cinfo, countScans(cinfo, data), data.size());
-  size = QSize(int(cinfo.image_width), int(cinfo.image_height));
+  checked.problem = headerProblem(cinfo, countScans(cinfo, data), data.size());
+  checked.size = QSize(int(cinfo.image_width), int(cinfo.image_height));
   jpeg_destroy_decompress(&cinfo);
-  if (problem)
-    throw EJPEG(problem);
-  return {size};
+  return checked;
+}
+
+}  // namespace
+
+Header readHeader(const QByteArray& data) {
+  const Checked checked = checkHeader(data);
+  if (checked.problem)
+    throw EJPEG(checked.problem);
+  return {checked.size};
 }
 
 // The limits behind JERR_IMAGE_TOO_BIG only grow with more data (scans,
 // blocks, bytes) or come from the header, so a beginning over them is over
 // them whatever follows; other problems may yet be outranked by that one.
 int refusalOfBeginning(const QByteArray& head) {
-  jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  Progress progress;
-  setUp(cinfo, err);
-  int problem = 0;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
+  try {
+    return checkHeader(head).problem == JERR_IMAGE_TOO_BIG ? JERR_IMAGE_TOO_BIG : 0;
+  } catch (const EJPEG&) {
     return 0;  // the header may be cut short here
   }
-  jpeg_create_decompress(&cinfo);
-  attach(cinfo, progress, head);
-  jpeg_read_header(&cinfo, TRUE);
-  problem = headerProblem(cinfo, countScans(cinfo, head), head.size());
-  jpeg_destroy_decompress(&cinfo);
-  return problem == JERR_IMAGE_TOO_BIG ? problem : 0;
 }
 
 QImage decode(const QByteArray& data, QSize target, int* errorCode) {
