@@ -198,27 +198,17 @@ QByteArray TPicture::ReadFileBytes(const QString& fileName, qint64 limit,
   } else {
     makeRoom();
   }
-  // Read until end of file, growing only up to the limit: a file may grow
-  // while we read it, or report a size that is not its length. The end of a
-  // file of the size it reported is found without growing the buffer, which
-  // would copy it.
-  char more[4096];
-  for (;;) {
-    const bool full = got == bytes.size();
-    const ssize_t n = full ? ::read(fd, more, sizeof more)
-                           : ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      failOpen(fileName, errno);
+  got += readUpTo(fd, bytes.data() + got, bytes.size() - qsizetype(got), fileName);
+  // A file may grow while we read it, or report a size that is not its
+  // length: read on to its end, up to the limit. The end of a file of the
+  // size it reported is found without growing the buffer, which would copy it.
+  if (got == bytes.size()) {
+    char more[4096];
+    for (qsizetype n; (n = readUpTo(fd, more, sizeof more, fileName)) > 0; got += n) {
+      if (got + n > limit)
+        failOpen(fileName, EFBIG);
+      bytes.append(more, n);
     }
-    if (n == 0)
-      break;
-    if (got + n > limit)
-      failOpen(fileName, EFBIG);
-    if (full)
-      bytes.append(more, qsizetype(n));
-    got += n;
   }
   bytes.resize(qsizetype(got));
   return bytes;

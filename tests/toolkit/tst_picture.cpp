@@ -60,6 +60,14 @@ QString loadError(const QString& name) {
   return {};
 }
 
+// Green wherever nothing covers it, to tell where a box leaves it visible.
+void paintGreen(QWidget& widget) {
+  QPalette pal;
+  pal.setColor(QPalette::Window, Qt::green);
+  widget.setPalette(pal);
+  widget.setAutoFillBackground(true);
+}
+
 QString jpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
 
 // A file near the time limit: drawn, or ended by the limit on a slow or busy machine.
@@ -171,10 +179,7 @@ private slots:
     writeFile("tall.jpg", jpegOf(blocks(16, 32, 8)));
     QWidget parent;
     parent.resize(100, 100);
-    QPalette pal;
-    pal.setColor(QPalette::Window, Qt::green);
-    parent.setPalette(pal);
-    parent.setAutoFillBackground(true);
+    paintGreen(parent);
     TImage box(&parent);
     box.setGeometry(0, 0, 60, 40);
     box.setStretch(true);
@@ -626,10 +631,7 @@ private slots:
     window.resize(120, 60);
     QWidget behind(&window);
     behind.setGeometry(window.rect());
-    QPalette pal;
-    pal.setColor(QPalette::Window, Qt::green);
-    behind.setPalette(pal);
-    behind.setAutoFillBackground(true);
+    paintGreen(behind);
     TImage box(&window);
     box.setGeometry(0, 0, 60, 40);
     box.setStretch(true);
