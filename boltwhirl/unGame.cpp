@@ -11,6 +11,7 @@
 #include "common/studio.h"
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
+#include "toolkit/sound.h"
 
 TfmGame* fmGame = nullptr;
 std::array<bool, 15> boltMarked{};
@@ -85,12 +86,21 @@ const tk::AccessibleDecl kAccessible[] = {
     {"lbTime", QStringLiteral("Секунды")},
 };
 
+// Heard while a screen reader runs, since a pick looks like nothing and a bolt's going is not drawn
+// where a player who cannot see looks: a single high note for a pick, a rising pair for the full
+// bar (now wait for the bolts to drop), a falling run for the bolts dropping out.
+const tk::Cue kPicked{.notes = {{{987.77, 40}}}};
+const tk::Cue kFull{.notes = {{{783.99, 25}, {1046.5, 35}}}};
+const tk::Cue kDropped{.notes = {{{659.25, 20}, {523.25, 20}, {392, 25}}}};
+const tk::Cue kCues[] = {kPicked, kFull, kDropped};
+
 }  // namespace
 
 TfmGame::TfmGame() : tk::TForm("fmGame") {
   registerPictures();
   load(kForm, kControls);
   tk::declareAccessible(this, kAccessible);
+  tk::prepareCues(kCues);
   for (int n = 1; n <= 14; ++n)
     bolt[n]->OnClick = [this, n] { boltClick(n); };
   OnMouseWheelDown = [this](tk::TShiftState shift, QPoint pos, bool& handled) {
@@ -108,6 +118,7 @@ void TfmGame::boltClick(int n) {
   boltMarked[n] = true;
   progress.setProgress(5);  // a pick restarts the bar, it does not add
   pickLocked = true;
+  tk::playCue(kPicked);
 }
 
 void TfmGame::FormMouseWheelDown(tk::TShiftState, QPoint, bool&) {
@@ -116,8 +127,11 @@ void TfmGame::FormMouseWheelDown(tk::TShiftState, QPoint, bool&) {
     anyMarked = anyMarked || boltMarked[n];
   if (!anyMarked)
     return;
+  const bool wasFull = progress.Progress() == 100;
   progress.setProgress(progress.Progress() + 5);  // the bar clamps at 100
   pickLocked = false;
+  if (!wasFull && progress.Progress() == 100)
+    tk::playCue(kFull);
 }
 
 void TfmGame::progTimer() {
@@ -133,8 +147,10 @@ void TfmGame::progTimer() {
   }
   progress.setProgress(0);
   // A screen reader says nothing of controls that go away: say what went.
-  if (!gone.isEmpty())
+  if (!gone.isEmpty()) {
+    tk::playCue(kDropped);
     tk::announce(this, gone.join(QStringLiteral(", ")));
+  }
 }
 
 void TfmGame::TimeTimer() { lbTime.setCaption(IntToStr(StrToInt(lbTime.Caption()) + 1)); }

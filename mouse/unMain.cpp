@@ -12,6 +12,7 @@
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
 #include "toolkit/random.h"
+#include "toolkit/sound.h"
 
 TfmMain* fmMain = nullptr;
 int score = 0;
@@ -60,9 +61,15 @@ const tk::AccessibleDecl kAccessible[] = {
 };
 // Said of the arrow box that shows its highlighted picture.
 const QString kLit = QStringLiteral("выделена");
-// Spoken at every tick, by direction: the lit arrow is the game, and a player who cannot see it hears it.
-const QString kSpoken[4] = {QStringLiteral("вверх"), QStringLiteral("влево"), QStringLiteral("вниз"),
-                            QStringLiteral("вправо")};
+// Heard at every tick, by direction: the lit arrow is the game, and a player who cannot see it hears it.
+// Left and right sound from their side, up and down from the middle, an octave apart. A spoken word
+// would not fit: "вправо" alone takes longer than a 500 ms tick, and speech queues behind play.
+const tk::Cue kArrowCues[4] = {
+    {.notes = {{{880, 55}}}, .pan = 0},
+    {.notes = {{{659.25, 55}}}, .pan = -1},
+    {.notes = {{{440, 55}}}, .pan = 0},
+    {.notes = {{{659.25, 55}}}, .pan = 1},
+};
 
 // The arrow picture files, opened by bare name from the working directory;
 // indexed by direction, which is also the order a tick loads the boxes in.
@@ -95,6 +102,7 @@ TfmMain::TfmMain() : tk::TForm("fmMain") {
   Q_INIT_RESOURCE(mouse);
   load(kForm, kControls);
   tk::declareAccessible(this, kAccessible);
+  tk::prepareCues(kArrowCues);
   Tim.OnTimer = [this] { TimTimer(); };
   OnKeyDown = [this](tk::Word& key, tk::TShiftState shift) { FormKeyDown(key, shift); };
   OnActivate = [this] { FormActivate(); };
@@ -115,9 +123,9 @@ void TfmMain::TimTimer() {
     // The lit box is announced at every tick, the same arrow again included.
     tk::setAccessibleDescription(boxes[d], d == direction ? kLit : QString(),
                                  d == direction ? tk::Announce::Always : tk::Announce::IfChanged);
+    if (d == direction)
+      tk::playCue(kArrowCues[d]);  // heard as the lit arrow is drawn, the same one again included
   }
-  // The score is not spoken with it: at fast paces the direction alone barely fits in a tick.
-  tk::announce(this, kSpoken[direction]);
   scores.setCaption(IntToStr(score));
   if (score < 100)
     return;
