@@ -794,8 +794,11 @@ class OrcaSession(Session):
         os.makedirs(speechd)
         with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as f:
             f.write("pcm.!default { type null }\n")
+        # Speech plays into nothing, or, on a desktop with a sound server, into that server.
+        pulse = self.env.get("PULSE_SERVER")
+        output = f'AudioOutputMethod "pulse"\nAudioPulseServer "{pulse}"\n' if pulse else 'AudioOutputMethod "alsa"\n'
         with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as f:
-            f.write('AudioOutputMethod "alsa"\n'
+            f.write(output +
                     'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
                     'DefaultModule espeak-ng\n'
                     f'LogDir "{self.tmp}"\n')

@@ -26,7 +26,7 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE: the suite cannot run on this machine
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("game", choices=["mouse", "boltwhirl", "a11y", "wayland", "orca"], help="the suite: test_GAME.py")
+    ap.add_argument("game", choices=["mouse", "boltwhirl", "a11y", "wayland", "orca", "sound"], help="the suite: test_GAME.py")
     ap.add_argument("scenarios", nargs="*", help="scenario names (all of the game when none)")
     ap.add_argument("--bin", required=True, help="the game's executable")
     ap.add_argument("--artifacts", default=os.path.join(os.getcwd(), "artifacts"),
@@ -38,7 +38,7 @@ def main():
     if skipped:
         print(f"SKIP {args.game}: {skipped}")
         return SKIP
-    session_class = getattr(module, "SESSION", Session)
+    default_session = getattr(module, "SESSION", Session)
     names = args.scenarios or list(module.SCENARIOS)
     binary = os.path.abspath(args.bin)
     if len(names) > 1:
@@ -53,6 +53,7 @@ def main():
             continue
         t0 = time.monotonic()
         print(f"---- {args.game}.{name}", flush=True)
+        session_class = getattr(fn, "session", default_session)  # a scenario may need a desktop of its own
         try:
             with session_class(f"{args.game}_{name}", args.artifacts) as session:
                 fn(session, binary)

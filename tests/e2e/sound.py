@@ -1,0 +1,219 @@
+"""What the games sound like: a private PulseAudio server playing into a null sink, a recording of that sink
+aligned to the wall clock, and the sounds found in it (cues by side and pitch, speech as anything loud)."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+import array
+import os
+import shutil
+import subprocess
+import threading
+import time
+
+from harness import OrcaSession, Session, check, wait_until
+
+RATE = 44100  # the recording's rate, the cues' own
+BLOCK = RATE // 1000  # frames per millisecond
+LOUD = 600  # a millisecond whose peak is above this (of 32767) sounds; the cues peak near 13000
+SINK = "heard"
+
+
+def missing():
+    """Why sound cannot be recorded here, or None."""
+    for tool in ("pulseaudio", "parec", "pactl"):
+        if not shutil.which(tool):
+            return f"{tool} is not installed (scripts/setup --test installs pulseaudio and pulseaudio-utils)"
+    return None
+
+
+class Recording:
+    """parec on the sink's monitor, raw 16-bit stereo, read as it comes. Frame n of the recording was heard at
+    start + n / RATE on time.monotonic(); start is the earliest that fits every chunk's arrival (a chunk can
+    only arrive after its last frame was played), so the estimate errs late by at most the quickest delivery."""
+
+    def __init__(self, session):
+        self.data = bytearray()
+        self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
+        self.lock = threading.Lock()
+        self.proc = session._spawn("parec", ["parec", "-d", SINK + ".monitor", "--raw", "--format=s16le",
+                                             f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
+                                   stdout=subprocess.PIPE,
+                                   stderr=open(os.path.join(session.tmp, "parec.log"), "wb"))
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        wait_until("the recording to run", lambda: self.frames() > RATE // 10, 10)
+
+    def _read(self):
+        fd = self.proc.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 4096)
+            now = time.monotonic()
+            if not chunk:
+                return
+            with self.lock:
+                self.data += chunk
+                self.arrivals.append((now, len(self.data) // 4))
+
+    def frames(self):
+        with self.lock:
+            return len(self.data) // 4
+
+    def start(self):
+        with self.lock:
+            return min(t - n / RATE for t, n in self.arrivals)
+
+    def alignment(self):
+        """How far the chunks' arrivals stray from the estimate: median and 95th percentile, in ms."""
+        start = self.start()
+        with self.lock:
+            late = sorted((t - n / RATE - start) * 1000 for t, n in self.arrivals)
+        return late[len(late) // 2], late[int(len(late) * 0.95)]
+
+    def channels(self, t0, t1):
+        """The left and right samples heard between monotonic times t0 and t1."""
+        start = self.start()
+        a, b = max(0, int((t0 - start) * RATE)), max(0, int((t1 - start) * RATE))
+        with self.lock:
+            samples = array.array("h", bytes(self.data[a * 4:b * 4]))
+        return samples[0::2], samples[1::2], start + a / RATE
+
+
+class Sound:
+    """One run of sound between two times: its loud stretches, each with its start (monotonic), length, the peak
+    of each side, and its pitch in the first milliseconds."""
+
+    def __init__(self, start, ms, left, right, pitch, steady):
+        self.start, self.ms, self.left, self.right, self.pitch, self.steady = start, ms, left, right, pitch, steady
+
+    def __repr__(self):
+        return (f"Sound(+{self.start:.3f}, {self.ms} ms, L {self.left}, R {self.right}, {self.pitch:.0f} Hz"
+                f"{'' if self.steady else ', unsteady'})")
+
+
+def _rises(samples):
+    """Rising zero crossings: (count, first index, last index)."""
+    count, first, last = 0, 0, 0
+    prev = samples[0] if samples else 0
+    for i in range(1, len(samples)):
+        s = samples[i]
+        if prev <= 0 < s:
+            if not count:
+                first = i
+            last = i
+            count += 1
+        prev = s
+    return count, first, last
+
+
+def _pitch(samples):
+    count, first, last = _rises(samples)
+    return (count - 1) * RATE / (last - first) if count > 1 and last > first else 0.0
+
+
+def sounds(rec, t0, t1, gap_ms=3):
+    """The loud stretches heard between t0 and t1; gaps of up to gap_ms of quiet do not split a stretch."""
+    left, right, start = rec.channels(t0, t1)
+    blocks = min(len(left), len(right)) // BLOCK
+    loud = []
+    for b in range(blocks):
+        lo, hi = b * BLOCK, (b + 1) * BLOCK
+        pl = max(max(left[lo:hi]), -min(left[lo:hi]))
+        pr = max(max(right[lo:hi]), -min(right[lo:hi]))
+        loud.append((pl, pr))
+    found, b = [], 0
+    while b < blocks:
+        if max(loud[b]) <= LOUD:
+            b += 1
+            continue
+        first, quiet, end = b, 0, b
+        while b < blocks and quiet <= gap_ms:
+            if max(loud[b]) > LOUD:
+                quiet, end = 0, b
+            else:
+                quiet += 1
+            b += 1
+        pl = max(p for p, _ in loud[first:end + 1])
+        pr = max(p for _, p in loud[first:end + 1])
+        side = left if pl >= pr else right
+        lo = first * BLOCK
+        # The pitch of the first 15 ms, and whether the next 15 ms agree (a tone does, speech seldom).
+        p1 = _pitch(side[lo:lo + 15 * BLOCK])
+        p2 = _pitch(side[lo + 5 * BLOCK:lo + 20 * BLOCK])
+        steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
+        found.append(Sound(start + first / 1000, end - first + 1, pl, pr, p1, steady))
+    return found
+
+
+def near(hz, target):
+    return abs(hz - target) < 0.04 * target
+
+
+class SoundSession(Session):
+    """A Session with a private PulseAudio server (its own runtime folder and socket, so parallel runs never meet)
+    whose only sink plays into nothing; the game and everything else started later play into it. record() starts
+    a recording of what the sink plays."""
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            self._start_pulse()
+        except BaseException:
+            self._teardown()
+            raise
+        return self
+
+    def _start_pulse(self):
+        runtime = os.path.join(self.tmp, "pulse")
+        os.mkdir(runtime, 0o700)
+        socket = os.path.join(runtime, "native")
+        env = dict(self.env, PULSE_RUNTIME_PATH=runtime, PULSE_STATE_PATH=runtime)
+        self.pulse = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--system=no",
+             "--disallow-exit", f"--load=module-null-sink sink_name={SINK} rate={RATE} channels=2",
+             f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"],
+            env=env, start_new_session=True, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.tmp, "pulseaudio.log"), "wb"))
+        self.procs.append(("pulseaudio", self.pulse))
+        self.env.update(PULSE_SERVER="unix:" + socket, PULSE_RUNTIME_PATH=runtime)
+
+        def answering():
+            check(self.pulse.poll() is None, f"pulseaudio ended at start (status {self.pulse.returncode})")
+            return subprocess.run(["pactl", "info"], env=self.env, capture_output=True, timeout=10).returncode == 0
+        wait_until("the private sound server", answering, 15, interval=0.1)
+
+    def record(self):
+        return Recording(self)
+
+    def screen_reader(self, on):
+        """Turns the desktop's screen reader setting on or off, as its accessibility settings do: GNOME's
+        screen-reader-enabled, which the accessibility bus shows as org.a11y.Status.ScreenReaderEnabled (and
+        which starts Orca where desktops autostart it). Orca itself only reads it."""
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                  "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                  f"variant:boolean:{'true' if on else 'false'}"])
+
+    def sound_clients(self, binary):
+        """The sound server's clients that are the program named binary."""
+        out = self.run(["pactl", "list", "clients"])
+        name = os.path.basename(binary)
+        return [c for c in out.split("\n\n") if f'application.process.binary = "{name}"' in c]
+
+    def keep_artifacts(self):
+        super().keep_artifacts()
+        for name in ("pulseaudio.log", "parec.log"):
+            path = os.path.join(self.tmp, name)
+            if os.path.exists(path):
+                try:
+                    shutil.copy(path, os.path.join(self.artifact_dir, name))
+                except OSError:
+                    pass
+
+
+class OrcaSoundSession(OrcaSession, SoundSession):
+    """Orca at its default settings on a desktop with the private sound server, started the way a desktop starts
+    it: the screen reader setting turned on first. Its speech plays into the same sink as the game's cues (the
+    harness points speech-dispatcher's pulse output at the server)."""
+
+    def _start_orca(self):
+        self.screen_reader(True)
+        super()._start_orca()

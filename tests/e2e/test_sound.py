@@ -1,0 +1,183 @@
+"""End-to-end scenarios by ear: the cues both games play while a screen reader runs, heard on a private sound
+server's null sink together with the screen reader's speech, and the silence without one."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+import shutil
+import time
+
+import test_boltwhirl as bw
+import test_mouse as mo
+from harness import check, wait_until
+from sound import OrcaSoundSession, SoundSession, missing, near, sounds
+
+DIRECTIONS = ["up", "left", "down", "right"]
+MATCH = 0.150  # a change of the lit arrow on screen and its cue, at most this far apart (s)
+SPEECH_ENDS = 1.5  # after СТОП, the last speech within this (s)
+
+
+def SKIPPED():
+    return missing() or (None if shutil.which("orca") else "orca is not installed (scripts/setup --test installs it)")
+
+
+def arrow_of(snd):
+    """The direction a sound is the cue of, or None: left and right wholly from their side, up and down from the
+    middle, up the higher."""
+    if not snd.steady or not 40 <= snd.ms <= 80:
+        return None
+    loud = max(snd.left, snd.right)
+    if snd.right < 0.05 * loud:
+        return 1
+    if snd.left < 0.05 * loud:
+        return 3
+    if abs(snd.left - snd.right) < 0.1 * loud:
+        return 0 if snd.pitch > 660 else 2
+    return None
+
+
+def quiet_for(rec, seconds, timeout):
+    """Waits until nothing has sounded for the last `seconds` (speech of a window, say); bounded by timeout."""
+    def still():
+        now = time.monotonic()
+        return now - rec.start() > seconds and not sounds(rec, now - seconds, now)
+    wait_until(f"{seconds} s without sound", still, timeout, interval=0.2)
+
+
+def watch_round(game, seconds):
+    """The changes of the lit arrow on screen for a while: (monotonic time first seen, direction)."""
+    changes, last = [], None
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        d = game.lit()
+        seen = time.monotonic()
+        if d is not None and d != last:
+            if last is not None:
+                changes.append((seen, d))
+            last = d
+    return changes
+
+
+def judge_round(rec, changes, t0, t1, pace):
+    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures."""
+    heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1)]
+    cues = [(snd.start, d) for snd, d in heard if d is not None]
+    others = [snd for snd, d in heard if d is None]
+    offsets, missed = [], []
+    for seen, d in changes:
+        near_cues = [start - seen for start, c in cues if c == d and abs(start - seen) <= MATCH]
+        if near_cues:
+            offsets.append(min(near_cues, key=abs))
+        else:
+            missed.append((round(seen - t0, 3), DIRECTIONS[d]))
+    offsets.sort()
+    ms = [round(x * 1000) for x in offsets]
+    print(f"  {pace}: {len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
+          f"{len(offsets)} changes matched; cue start minus first sight (ms): min {ms[0] if ms else '-'}, "
+          f"median {ms[len(ms) // 2] if ms else '-'}, max {ms[-1] if ms else '-'}")
+    if others:
+        print(f"    other sounds: {others[:6]!r}")
+    check(len(changes) >= 4, f"{pace}: only {len(changes)} changes of the lit arrow seen")
+    check(len(offsets) >= 0.9 * len(changes),
+          f"{pace}: {len(missed)} of {len(changes)} changes had no cue of their direction within "
+          f"{MATCH * 1000:.0f} ms: {missed[:8]!r}")
+
+
+def judge_stop(rec, stopped, pace):
+    """Nothing sounds from SPEECH_ENDS after СТОП on: no cue, and the screen reader's speech is over."""
+    late = sounds(rec, stopped + SPEECH_ENDS, stopped + SPEECH_ENDS + 1.5)
+    last = sounds(rec, stopped, stopped + SPEECH_ENDS + 1.5)
+    end = max((snd.start + snd.ms / 1000 - stopped for snd in last), default=0)
+    print(f"  {pace}: the last sound after СТОП ended {end:.2f} s after it")
+    check(not late, f"{pace}: sound more than {SPEECH_ENDS} s after СТОП: {late!r}")
+
+
+def mouseCuesByEar(s, binary):
+    """Rounds at 500 ms and at 100 ms with Orca: every change of the lit arrow has its cue within 150 ms (left from
+    the left, right from the right, up above down in the middle); after СТОП all sound ends within 1.5 s."""
+    game = mo.Game(s, binary)
+    rec = s.record()
+    quiet_for(rec, 1.0, 15)  # Orca presents the window
+    median, p95 = rec.alignment()
+    for pace, position in (("500 ms", None), ("100 ms", 4)):
+        if position is not None:
+            game.set_difficulty(position)
+            quiet_for(rec, 1.0, 15)  # Orca reads the difficulty window and the main window again
+        t0 = time.monotonic()
+        game.press("СТАРТ")
+        changes = watch_round(game, 8 if position is None else 3)
+        game.press("СТОП")
+        stopped = time.monotonic()
+        wait_until("СТОП to take", lambda: not game.buttons_enabled()["СТОП"], 5)
+        time.sleep(SPEECH_ENDS + 1.6)
+        judge_round(rec, changes, t0, stopped, pace)
+        judge_stop(rec, stopped, pace)
+    median2, p95_2 = rec.alignment()
+    print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
+          f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end")
+    game.close_with_farewell()
+
+
+def mouseSilentWithoutScreenReader(s, binary):
+    """Without a screen reader a round makes no sound and the game opens no sound device; the setting turned on
+    while the game runs brings the cues, turned off again it lets go of the sound server."""
+    game = mo.Game(s, binary)
+    rec = s.record()
+    for on in (False, True, False):
+        s.screen_reader(on)
+        time.sleep(0.5)  # the game hears of it over the bus
+        t0 = time.monotonic()
+        game.press("СТАРТ")
+        changes = watch_round(game, 3)
+        game.press("СТОП")
+        time.sleep(0.5)
+        check(len(changes) >= 2, f"the round showed only {len(changes)} changes")
+        heard = [x for x in sounds(rec, t0, time.monotonic())]
+        cues = [x for x in heard if arrow_of(x) is not None]
+        clients = s.sound_clients(binary)
+        print(f"  screen reader {'on' if on else 'off'}: {len(changes)} arrow changes in 3 s, {len(heard)} sounds "
+              f"({len(cues)} cues), {len(clients)} sound client(s) of the game")
+        if on:
+            check(len(cues) >= len(changes), f"{len(cues)} cues for {len(changes)} changes: {heard[:5]!r}")
+        else:
+            check(not heard, f"sound without a screen reader: {heard[:5]!r}")
+            check(not clients, "the game holds a connection to the sound server without a screen reader")
+    game.close_with_farewell()
+
+
+mouseSilentWithoutScreenReader.session = SoundSession
+
+
+def boltwhirlCuesByEar(s, binary):
+    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order."""
+    game = bw.Game(s, binary)
+    s.wait_active(bw.MENU)
+    rec = s.record()
+    quiet_for(rec, 1.0, 15)
+    game.new_game()
+    quiet_for(rec, 1.0, 15)  # the game window read
+    picked = time.monotonic()
+    game.click_bolt(7)
+    game.wait_bar(5)
+    quiet_for(rec, 0.8, 15)  # the bar's 5 spoken
+    s.wheel(down=True, notches=18)
+    game.wait_bar(95)
+    quiet_for(rec, 0.8, 15)
+    full = time.monotonic()
+    s.wheel(down=True, notches=1)
+    game.wait_state(gone={7}, bar=0)
+    time.sleep(1.0)
+    heard = sounds(rec, picked, time.monotonic())
+    print(f"  heard from the pick on: {heard!r}")
+    picks = [x for x in heard if x.steady and 30 <= x.ms <= 50 and near(x.pitch, 987.77)]
+    fulls = [x for x in heard if x.steady and 50 <= x.ms <= 70 and near(x.pitch, 783.99)]
+    drops = [x for x in heard if x.steady and 55 <= x.ms <= 80 and near(x.pitch, 659.25)]
+    check(len(picks) == 1 and picks[0].start - picked < 0.5, f"the pick's cue: {picks!r}")
+    check(len(fulls) == 1 and 0 <= fulls[0].start - full < 0.5, f"the full bar's cue: {fulls!r}")
+    check(len(drops) == 1 and 0 < drops[0].start - fulls[0].start < 0.5, f"the drop's cue: {drops!r}")
+    print(f"  pick +{(picks[0].start - picked) * 1000:.0f} ms after the click, full bar "
+          f"+{(fulls[0].start - full) * 1000:.0f} ms after the last notch, drop "
+          f"+{(drops[0].start - fulls[0].start) * 1000:.0f} ms after the full bar")
+
+
+SESSION = OrcaSoundSession
+SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, boltwhirlCuesByEar)}
