@@ -31,11 +31,12 @@ class Recording:
     start + n / RATE on time.monotonic(); start is the earliest that fits every chunk's arrival (a chunk can
     only arrive after its last frame was played), so the estimate errs late by at most the quickest delivery."""
 
-    def __init__(self, session):
+    def __init__(self, session, stream=None):
         self.data = bytearray()
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
-        self.proc = session._spawn("parec", ["parec", "-d", SINK + ".monitor", "--raw", "--format=s16le",
+        source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", SINK + ".monitor"]
+        self.proc = session._spawn("parec", ["parec", *source, "--raw", "--format=s16le",
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
                                    stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(session.tmp, "parec.log"), "wb"))
@@ -136,9 +137,9 @@ def sounds(rec, t0, t1, gap_ms=3):
         pr = max(p for _, p in loud[first:end + 1])
         side = left if pl >= pr else right
         lo = first * BLOCK
-        # The pitch of the first 15 ms, and whether the next 15 ms agree (a tone does, speech seldom).
-        p1 = _pitch(side[lo:lo + 15 * BLOCK])
-        p2 = _pitch(side[lo + 5 * BLOCK:lo + 20 * BLOCK])
+        # The pitch of the first 12 ms, and whether 4 ms on it is the same (a note does, speech seldom).
+        p1 = _pitch(side[lo:lo + 12 * BLOCK])
+        p2 = _pitch(side[lo + 4 * BLOCK:lo + 16 * BLOCK])
         steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
         found.append(Sound(start + first / 1000, end - first + 1, pl, pr, p1, steady))
     return found
@@ -181,8 +182,20 @@ class SoundSession(Session):
             return subprocess.run(["pactl", "info"], env=self.env, capture_output=True, timeout=10).returncode == 0
         wait_until("the private sound server", answering, 15, interval=0.1)
 
-    def record(self):
-        return Recording(self)
+    def record(self, binary=None):
+        """A recording of everything the sink plays, or of what the program named binary plays into it alone
+        (once it plays; bounded wait)."""
+        if binary is None:
+            return Recording(self)
+        name = os.path.basename(binary)
+
+        def stream():
+            out = self.run(["pactl", "list", "sink-inputs"])
+            for block in out.split("\n\n"):
+                if f'application.process.binary = "{name}"' in block:
+                    return block.split("#", 1)[1].split()[0]
+            return None
+        return Recording(self, wait_until(f"{name}'s sound stream", stream, 10))
 
     def screen_reader(self, on):
         """Turns the desktop's screen reader setting on or off, as its accessibility settings do: GNOME's

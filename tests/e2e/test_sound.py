@@ -3,6 +3,7 @@ server's null sink together with the screen reader's speech, and the silence wit
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 
+import os
 import shutil
 import time
 
@@ -147,37 +148,64 @@ def mouseSilentWithoutScreenReader(s, binary):
 mouseSilentWithoutScreenReader.session = SoundSession
 
 
+def mouseWithoutSoundServer(s, binary):
+    """The screen reader on but no sound server: a round at 100 ms plays on silently, without a box, without a
+    complaint per tick, and without starting a server of its own."""
+    s.screen_reader(True)
+    runtime = s.env["XDG_RUNTIME_DIR"]
+    s.env["PULSE_SERVER"] = "unix:" + os.path.join(s.tmp, "no-server", "native")
+    s.env.pop("PULSE_RUNTIME_PATH", None)
+    game = mo.Game(s, binary)
+    game.set_difficulty(4)
+    game.press("СТАРТ")
+    changes = watch_round(game, 3)
+    game.press("СТОП")
+    check(len(changes) >= 8, f"the round at 100 ms showed only {len(changes)} changes")
+    check(not s.boxes(), f"a box opened: {s.boxes()!r}")
+    s.assert_alive()
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        said = f.read().splitlines()
+    print(f"  {len(changes)} arrow changes in 3 s; the game wrote {len(said)} line(s): {said[:3]!r}")
+    check(len(said) <= 2, f"the game complained {len(said)} times: {said[:5]!r}")
+    check(not os.path.exists(os.path.join(runtime, "pulse", "native")), "a sound server was started")
+    game.close_with_farewell()
+
+
+mouseWithoutSoundServer.session = SoundSession
+
+
 def boltwhirlCuesByEar(s, binary):
-    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order."""
+    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
+    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream."""
     game = bw.Game(s, binary)
     s.wait_active(bw.MENU)
-    rec = s.record()
-    quiet_for(rec, 1.0, 15)
+    rec = s.record(binary)
     game.new_game()
-    quiet_for(rec, 1.0, 15)  # the game window read
     picked = time.monotonic()
     game.click_bolt(7)
     game.wait_bar(5)
-    quiet_for(rec, 0.8, 15)  # the bar's 5 spoken
     s.wheel(down=True, notches=18)
     game.wait_bar(95)
-    quiet_for(rec, 0.8, 15)
     full = time.monotonic()
     s.wheel(down=True, notches=1)
     game.wait_state(gone={7}, bar=0)
-    time.sleep(1.0)
+    time.sleep(0.5)
     heard = sounds(rec, picked, time.monotonic())
-    print(f"  heard from the pick on: {heard!r}")
+    print(f"  the game played, from the pick on: {heard!r}")
     picks = [x for x in heard if x.steady and 30 <= x.ms <= 50 and near(x.pitch, 987.77)]
     fulls = [x for x in heard if x.steady and 50 <= x.ms <= 70 and near(x.pitch, 783.99)]
     drops = [x for x in heard if x.steady and 55 <= x.ms <= 80 and near(x.pitch, 659.25)]
-    check(len(picks) == 1 and picks[0].start - picked < 0.5, f"the pick's cue: {picks!r}")
+    check(len(heard) == 3, f"{len(heard)} sounds for a pick, a full bar and a drop")
+    check(len(picks) == 1 and 0 <= picks[0].start - picked < 0.5, f"the pick's cue: {picks!r}")
     check(len(fulls) == 1 and 0 <= fulls[0].start - full < 0.5, f"the full bar's cue: {fulls!r}")
     check(len(drops) == 1 and 0 < drops[0].start - fulls[0].start < 0.5, f"the drop's cue: {drops!r}")
-    print(f"  pick +{(picks[0].start - picked) * 1000:.0f} ms after the click, full bar "
-          f"+{(fulls[0].start - full) * 1000:.0f} ms after the last notch, drop "
+    print(f"  pick +{(picks[0].start - picked) * 1000:.0f} ms after the click began, full bar "
+          f"+{(fulls[0].start - full) * 1000:.0f} ms after the last notch began, drop "
           f"+{(drops[0].start - fulls[0].start) * 1000:.0f} ms after the full bar")
+    game.press_menu_button()
+    s.wait_window(bw.MENU)
 
 
 SESSION = OrcaSoundSession
-SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, boltwhirlCuesByEar)}
+SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, mouseWithoutSoundServer,
+                                      boltwhirlCuesByEar)}
