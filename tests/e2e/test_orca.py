@@ -15,7 +15,7 @@ from harness import POLL, OrcaSession, check, wait_until
 
 SESSION = OrcaSession
 
-# What the game says of the lit arrow, by direction, and how Orca speaks a notification of the window.
+# The lit arrow's direction in words, and how Orca speaks a notification of the window: no tick may say them.
 SAID = ["вверх", "влево", "вниз", "вправо"]
 NOTE = "notification "
 
@@ -32,13 +32,9 @@ def show(spoken):
 
 
 def directions(lines):
-    return [SAID.index(line[len(NOTE):].rstrip(".")) for line in lines
-            if line.startswith(NOTE) and line[len(NOTE):].rstrip(".") in SAID]
-
-
-def squeezed(seq):
-    """The sequence without repeats in a row: what a change on screen shows."""
-    return [d for i, d in enumerate(seq) if i == 0 or seq[i - 1] != d]
+    """Directions spoken as announcements: with the role Qt gives them before 6.8, or bare."""
+    words = [(line[len(NOTE):] if line.startswith(NOTE) else line).rstrip(".") for line in lines]
+    return [SAID.index(w) for w in words if w in SAID]
 
 
 def press(s, window, caption):
@@ -71,8 +67,8 @@ def spoken_once(spoken, text, kind):
 
 
 def mouseByEar(s, binary):
-    """A 5-second round at 500 ms: every tick's lit arrow spoken, matching the screen; nothing spoken while a box
-    is over the running round; each box spoken once; the slider by its name; the last direction is the one lit."""
+    """A 5-second round at 500 ms: no tick is spoken (the lit arrow is heard as a cue, and speech would queue behind
+    play), before, under or after the boxes over the running round; each box spoken once; the slider by its name."""
     game = mo.Game(s, binary)
     press(s, mo.TITLE, "СТАРТ")
     seen, until = [], time.monotonic() + 5
@@ -111,16 +107,14 @@ def mouseByEar(s, binary):
     help1 = spoken_once(spoken, mo.HELP1, "Information")
     round1 = directions(spoken[:help1])
     print(f"  on screen {[SAID[d] for d in seen]}, spoken {[SAID[d] for d in round1]}")
-    check(9 <= len(round1) <= 12, f"{len(round1)} directions spoken in a 5-second round at 500 ms: {round1!r}")
-    check(squeezed(round1)[:len(seen)] == seen and len(squeezed(round1)) <= len(seen) + 1,
-          f"the screen showed {seen!r}, Orca said {round1!r}")
+    check(len(seen) >= 3, f"the round showed only {seen!r}")
+    check(not round1, f"directions spoken in the round: {round1!r}")
     back = next(i for i in range(help1, len(spoken)) if spoken[i].startswith(mo.TITLE))
     check(not directions(spoken[help1:back]), f"directions spoken while a box was open: {spoken[help1:back]!r}")
     spoken_once(spoken, second.text, "Information")
     slider = spoken.index("Сложность frame.")
-    after = directions(spoken[back:slider])
-    check(after, "no direction spoken after the boxes closed")
-    check(after[-1] == last_lit, f"the last spoken direction is {SAID[after[-1]]}, the screen shows {SAID[last_lit]}")
+    check(not directions(spoken[back:slider]), f"directions spoken after the boxes closed: {spoken[back:slider]!r}")
+    check(last_lit is not None, "no arrow lit after СТОП")
     check(spoken[slider + 1] == "Сложность slider 2.", f"the slider was announced as {spoken[slider + 1]!r}")
     check("3" in spoken[slider + 2:slider + 5], f"the slider's move was not spoken: {spoken[slider:slider + 5]!r}")
     check(not any(line.startswith(("легко slider", "сложно slider")) for line in spoken),
