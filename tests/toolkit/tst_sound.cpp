@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <QtEndian>
+#include <numbers>
 
 #include "support/cues.h"
 #include "toolkit/sound.h"
@@ -38,7 +39,7 @@ private slots:
       QVERIFY2(peakDbfs(side) > -20, qPrintable(QString::number(peakDbfs(side))));
       QVERIFY2(peakDbfs(side) < -1, "no room left before clipping");
       QVERIFY2(edgeShare(side) < 0.2, qPrintable(QString::number(edgeShare(side))));
-      QVERIFY(largestStepShare(side) <= 2 * M_PI * highest / tk::kCueRate * 1.05);
+      QVERIFY(largestStepShare(side) <= 2 * std::numbers::pi * highest / tk::kCueRate * 1.05);
     }
   }
 
