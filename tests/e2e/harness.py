@@ -892,4 +892,14 @@ class OrcaSession(Session):
     def _teardown(self):
         if getattr(self, "orca", None) is not None:
             self._stop_speech_server()
+            if self.orca_namespaced and self.orca.poll() is None:
+                # Orca first, so that unshare reaps it: killed together, Orca would wait as a zombie for
+                # the system's init, and every other Orca of this user would refuse to start meanwhile.
+                try:
+                    with open(f"/proc/{self.orca.pid}/task/{self.orca.pid}/children", encoding="ascii") as f:
+                        for pid in f.read().split():
+                            os.kill(int(pid), signal.SIGKILL)
+                    self.orca.wait(timeout=10)
+                except (OSError, ValueError, subprocess.TimeoutExpired):
+                    pass
         super()._teardown()
