@@ -781,11 +781,13 @@ def pid_namespace_prefix():
     """The command prefix that runs a program as the first process of a PID namespace of its own, with its own
     /proc, or () where this machine allows none. Orca's launcher refuses to start beside any other process named
     orca of the same user (it asks pgrep); in a namespace of its own it sees only itself. Root unshares at once;
-    another user maps itself to itself, so that D-Bus still sees its own uid."""
+    another user maps itself to itself, so that D-Bus still sees its own uid. A shell is the namespace's first
+    process and the program its child: the first process ignores the signals it sends itself, and Orca ends
+    itself with SIGKILL when its shutdown hangs."""
     global _PID_NAMESPACE
     if _PID_NAMESPACE is None:
         _PID_NAMESPACE = ()
-        tail = ["--pid", "--fork", "--mount-proc", "--kill-child"]
+        tail = ["--pid", "--fork", "--mount-proc", "--kill-child", "sh", "-c", '"$@"; exit $?', "sh"]
         for prefix in (["unshare"] + tail, ["unshare", "--map-current-user"] + tail):
             try:
                 if subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -852,7 +854,7 @@ class OrcaSession(Session):
         """Stops Orca (once) and returns what it spoke, in order."""
         if self._spoken is None:
             if self.orca.poll() is None:
-                # The whole group: unshare holds SIGTERM back and waits for Orca, which takes it.
+                # The whole group: unshare and the shell hold SIGTERM back and wait for Orca, which takes it.
                 os.killpg(self.orca.pid, signal.SIGTERM)
                 try:
                     self.orca.wait(timeout=15)
@@ -893,8 +895,9 @@ class OrcaSession(Session):
         if getattr(self, "orca", None) is not None:
             self._stop_speech_server()
             if self.orca_namespaced and self.orca.poll() is None:
-                # Orca first, so that unshare reaps it: killed together, Orca would wait as a zombie for
-                # the system's init, and every other Orca of this user would refuse to start meanwhile.
+                # The namespace first (its first process takes Orca with it), so that unshare reaps it:
+                # killed together, Orca would wait as a zombie for the system's init, and every other Orca
+                # of this user would refuse to start meanwhile.
                 try:
                     with open(f"/proc/{self.orca.pid}/task/{self.orca.pid}/children", encoding="ascii") as f:
                         for pid in f.read().split():
