@@ -7,10 +7,11 @@ set(CPACK_COMPONENTS_ALL arrowlark boltwhirl)
 set(CPACK_PACKAGE_VENDOR Zorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zorvane <games@zorvane.net>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GAMES_STRIP ${CMAKE_STRIP})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripForDebian.cmake)
+# The strip step is for the Debian packages only; CPack reads this file once per generator.
+set(CPACK_GAMES_DEB_PRE_BUILD ${CMAKE_CURRENT_LIST_DIR}/StripForDebian.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerator.cmake)
 set(CPACK_THREADS 0)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -40,5 +41,11 @@ Boltwhirl (Болтокрут) shows the back of a computer case with fourteen
 bolts. Click a bolt, then turn the mouse wheel towards you to fill a bar;
 when it is full the picked bolts drop out. A seconds counter runs until
 the last bolt is gone. The texts are in Russian.")
+
+# The source tarball (`ninja package_source`): what git keeps, without build folders or test output.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME zorvane-games-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "^${PROJECT_SOURCE_DIR}/build" "^${PROJECT_SOURCE_DIR}/out/" "/artifacts/"
+    "\\.user$" "/__pycache__/" "\\.swp$")
 
 include(CPack)

@@ -4,14 +4,18 @@
 #include "toolkit/accessible.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "toolkit/form.h"
@@ -36,15 +40,21 @@ bool takesInput(const QWidget* w) {
   return !modal || modal == w->window() || modal->isAncestorOf(w);
 }
 
-// Runs a click later, from the event loop, like a mouse click: the screen reader is answered
+// Runs an action later, from the event loop, like a mouse click: the screen reader is answered
 // first (a handler may open a modal box), and a box opened meanwhile still blocks it.
-void clickLater(QWidget* w, void (*click)(QWidget*)) {
+void actLater(QWidget* w, std::function<void(QWidget*)> act) {
   if (!takesInput(w))
     return;
-  QTimer::singleShot(0, w, [w = QPointer<QWidget>(w), click] {
+  QTimer::singleShot(0, w, [w = QPointer<QWidget>(w), act = std::move(act)] {
     if (w && takesInput(w))
-      click(w);
+      act(w);
   });
+}
+
+// Any other action of a control (Qt's focus action) is refused where a click would be.
+void otherAction(QAccessibleWidget* self, const QString& action) {
+  if (takesInput(static_cast<QWidget*>(self->object())))
+    self->QAccessibleWidget::doAction(action);
 }
 
 // Holds what the form last announced; its interface is a notification of the form, not drawn.
@@ -74,6 +84,7 @@ QList<QWidget*> readableChildren(const QWidget* parent) {
 class FormAccessible : public QAccessibleWidget {
 public:
   explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+  void doAction(const QString& action) override { otherAction(this, action); }
 
   QObjectList kids() const {
     QObjectList result;
@@ -115,10 +126,19 @@ public:
   QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? announcer()->text : QString(); }
 };
 
-// Push and speed buttons: Qt's own Press clicks whatever box is open; this one obeys it as a click does.
+QAccessible::Role buttonRole(const QAbstractButton* b) {
+  if (qobject_cast<const QCheckBox*>(b))
+    return QAccessible::CheckBox;
+  if (qobject_cast<const QRadioButton*>(b))
+    return QAccessible::RadioButton;
+  return QAccessible::Button;
+}
+
+// Every button of every window, the boxes' own included: Qt's own Press clicks whatever box is
+// open; this one obeys it as a click does.
 class ButtonAccessible : public QAccessibleWidget {
 public:
-  explicit ButtonAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+  explicit ButtonAccessible(QAbstractButton* b) : QAccessibleWidget(b, buttonRole(b)) {}
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
   QString text(QAccessible::Text t) const override {
@@ -140,10 +160,10 @@ public:
   }
   void doAction(const QString& action) override {
     if (action != pressAction()) {
-      QAccessibleWidget::doAction(action);
+      otherAction(this, action);
       return;
     }
-    clickLater(button(), [](QWidget* w) { static_cast<QAbstractButton*>(w)->click(); });
+    actLater(button(), [](QWidget* w) { static_cast<QAbstractButton*>(w)->click(); });
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
@@ -170,12 +190,40 @@ public:
   }
   void doAction(const QString& action) override {
     if (!pressable() || action != pressAction()) {
-      QAccessibleWidget::doAction(action);
+      otherAction(this, action);
       return;
     }
-    clickLater(image(), [](QWidget* w) { static_cast<TImage*>(w)->Click(); });
+    actLater(image(), [](QWidget* w) { static_cast<TImage*>(w)->Click(); });
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// Sliders read and take their value as Qt's own do; a value written while a box blocks the
+// slider changes nothing, as the mouse and the keys cannot change it then.
+class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+  explicit SliderAccessible(QAbstractSlider* s) : QAccessibleWidget(s, QAccessible::Slider) {}
+  QAbstractSlider* slider() const { return static_cast<QAbstractSlider*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface)
+      return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return QString::number(slider()->value());
+    return QAccessibleWidget::text(t);
+  }
+  void doAction(const QString& action) override { otherAction(this, action); }
+
+  QVariant currentValue() const override { return slider()->value(); }
+  void setCurrentValue(const QVariant& value) override {
+    actLater(slider(), [v = value.toInt()](QWidget* w) { static_cast<QAbstractSlider*>(w)->setValue(v); });
+  }
+  QVariant maximumValue() const override { return slider()->maximum(); }
+  QVariant minimumValue() const override { return slider()->minimum(); }
+  QVariant minimumStepSize() const override { return slider()->singleStep(); }
 };
 
 // A label reads its text through the text interface; its name is its own when it
@@ -239,8 +287,11 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     return new AnnouncerAccessible(a);
   if (!object || !object->isWidgetType())
     return nullptr;
-  if (className == QLatin1String("tk::TSpeedButton") || className == QLatin1String("tk::TButton"))
-    return new ButtonAccessible(static_cast<QAbstractButton*>(object));
+  // Asked for the most derived class first, so Qt's own interfaces for buttons and sliders never come.
+  if (auto* button = qobject_cast<QAbstractButton*>(object))
+    return new ButtonAccessible(button);
+  if (auto* slider = qobject_cast<QAbstractSlider*>(object))
+    return new SliderAccessible(slider);
   if (className == QLatin1String("tk::TForm"))
     return new FormAccessible(static_cast<QWidget*>(object));
   if (className == QLatin1String("tk::TImage"))

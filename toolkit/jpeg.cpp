@@ -54,7 +54,10 @@ struct Progress {
   int chargedScan = 0;  // scans up to this one are paid for
   unsigned calls = 0;
   qint64 cpuStart = 0;
+  bool outOfTime = false;
 };
+
+int maxDecodeCpuMs = kMaxDecodeCpuMs;
 
 qint64 scanBlocks(const jpeg_decompress_struct& d) {
   qint64 blocks = 0;
@@ -73,8 +76,10 @@ void charge(j_common_ptr cinfo, qint64 work) {
 void checkTime(j_common_ptr cinfo) {
   auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
   if (progress->cpuStart && (++progress->calls % 16) == 0 &&
-      threadCpuNs() - progress->cpuStart > qint64(kMaxDecodeCpuMs) * 1000000)
+      threadCpuNs() - progress->cpuStart > qint64(maxDecodeCpuMs) * 1000000) {
+    progress->outOfTime = true;
     fail(cinfo, JERR_IMAGE_TOO_BIG);
+  }
 }
 
 void onProgress(j_common_ptr cinfo) {
@@ -304,9 +309,13 @@ int refusalOfBeginning(const QByteArray& head) {
   }
 }
 
-QImage decode(const QByteArray& data, QSize target, int* errorCode) {
+void setMaxDecodeCpuMs(int ms) { maxDecodeCpuMs = ms; }
+
+QImage decode(const QByteArray& data, QSize target, int* errorCode, bool* outOfTime) {
   if (errorCode)
     *errorCode = 0;
+  if (outOfTime)
+    *outOfTime = false;
   if (target.isEmpty())
     return {};
   // Everything with a destructor lives above the setjmp.
@@ -328,6 +337,8 @@ QImage decode(const QByteArray& data, QSize target, int* errorCode) {
     jpeg_destroy_decompress(&cinfo);
     if (errorCode)
       *errorCode = err.code;
+    if (outOfTime)
+      *outOfTime = progress.outOfTime;
     return {};
   }
   progress.cpuStart = threadCpuNs();

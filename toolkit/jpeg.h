@@ -37,8 +37,11 @@ inline constexpr int kPixelCost = 2;
 inline constexpr int kUnskippedPixelCost = 4;
 inline constexpr int kMultiScanPixelCost = 10;
 // Whatever the library does, a decode that has used this much processor time
-// is ended with an error.
+// is ended with an error. That says nothing of the bytes: a busy machine may
+// finish them next time.
 inline constexpr int kMaxDecodeCpuMs = 190;
+// The limit in force: kMaxDecodeCpuMs unless a test sets another.
+void setMaxDecodeCpuMs(int ms);
 // Memory the decoder may allocate besides the coefficients.
 inline constexpr long kMaxDecoderMemory = 16L * 1024 * 1024;
 
@@ -57,7 +60,8 @@ int refusalOfBeginning(const QByteArray& head);
 // (x·w/tw, y·h/th) of the full-resolution picture, rounded down, so reducing
 // drops pixels and enlarging repeats them. Rows the sample does not need are
 // skipped where the file allows it. On a fatal decoder error or a blown
-// budget returns a null image and sets *errorCode.
-QImage decode(const QByteArray& data, QSize target, int* errorCode = nullptr);
+// budget returns a null image and sets *errorCode; *outOfTime tells whether
+// the processor-time limit ended it.
+QImage decode(const QByteArray& data, QSize target, int* errorCode = nullptr, bool* outOfTime = nullptr);
 
 }  // namespace tk::jpeg

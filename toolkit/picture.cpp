@@ -41,7 +41,7 @@ struct TPicture::Data {
   Key key;
   QSize size;
   int refusal = 0;  // the header's error: these bytes never load
-  int failure = 0;  // the decoder's error: these bytes never draw
+  int failure = 0;  // the decoder's error or a blown budget: these bytes never draw
   std::vector<Drawing> drawings;  // the latest first
 };
 
@@ -265,6 +265,7 @@ void TPicture::adopt(QByteArray bytes) {
     throw EJPEG(data->refusal);  // before anything changes
   bytes_ = std::move(bytes);
   data_ = std::move(data);
+  outOfTime_ = 0;
 }
 
 QSize TPicture::Size() const { return data_ ? data_->size : QSize(); }
@@ -274,7 +275,7 @@ bool TPicture::SameContent(const TPicture& other) const {
 }
 
 QImage TPicture::Render(QSize target) const {
-  if (!data_ || target.isEmpty() || data_->failure)
+  if (!data_ || target.isEmpty() || data_->failure || outOfTime_)
     return {};
   auto& drawings = data_->drawings;
   for (auto it = drawings.begin(); it != drawings.end(); ++it)
@@ -282,8 +283,13 @@ QImage TPicture::Render(QSize target) const {
       std::rotate(drawings.begin(), it, it + 1);
       return drawings.front().image;
     }
-  QImage image = jpeg::decode(bytes_, target, &data_->failure);
-  if (data_->failure) {
+  int failure = 0;
+  bool outOfTime = false;
+  QImage image = jpeg::decode(bytes_, target, &failure, &outOfTime);
+  if (outOfTime) {
+    outOfTime_ = failure;  // the clock's verdict, not the bytes'
+  } else if (failure) {
+    data_->failure = failure;
     drawings.clear();
   } else {
     drawings.insert(drawings.begin(), {target, image});
@@ -294,7 +300,7 @@ QImage TPicture::Render(QSize target) const {
   return image;
 }
 
-bool TPicture::Failed() const { return data_ && data_->failure != 0; }
-int TPicture::FailureCode() const { return data_ ? data_->failure : 0; }
+bool TPicture::Failed() const { return FailureCode() != 0; }
+int TPicture::FailureCode() const { return !data_ ? 0 : data_->failure ? data_->failure : outOfTime_; }
 
 }  // namespace tk

@@ -26,6 +26,7 @@ public:
   void Clear() {
     bytes_.clear();
     data_.reset();
+    outOfTime_ = 0;
   }
 
   bool Empty() const { return !data_; }
@@ -35,7 +36,8 @@ public:
 
   // The picture scaled to `target` by dropping or repeating pixels; a few
   // sizes are kept. Null if the data fails to decode (see Failed()), and from
-  // then on for these bytes.
+  // then on for these bytes; a decode ended by the processor-time limit fails
+  // this load only, and the next load of the bytes tries again.
   QImage Render(QSize target) const;
   bool Failed() const;
   int FailureCode() const;
@@ -61,6 +63,7 @@ private:
   struct Kept;
   QByteArray bytes_;
   std::shared_ptr<Data> data_;  // shared by every picture of the same bytes
+  mutable int outOfTime_ = 0;   // the error of a decode the clock ended, this load only
 };
 
 }  // namespace tk

@@ -774,6 +774,31 @@ class Session:
         check(self.game.returncode == 0, f"the game ended with status {self.game.returncode}")
 
 
+_PID_NAMESPACE = None
+
+
+def pid_namespace_prefix():
+    """The command prefix that runs a program as the first process of a PID namespace of its own, with its own
+    /proc, or () where this machine allows none. Orca's launcher refuses to start beside any other process named
+    orca of the same user (it asks pgrep); in a namespace of its own it sees only itself. Root unshares at once;
+    another user maps itself to itself, so that D-Bus still sees its own uid. A shell is the namespace's first
+    process and the program its child: the first process ignores the signals it sends itself, and Orca ends
+    itself with SIGKILL when its shutdown hangs."""
+    global _PID_NAMESPACE
+    if _PID_NAMESPACE is None:
+        _PID_NAMESPACE = ()
+        tail = ["--pid", "--fork", "--mount-proc", "--kill-child", "sh", "-c", '"$@"; exit $?', "sh"]
+        for prefix in (["unshare"] + tail, ["unshare", "--map-current-user"] + tail):
+            try:
+                if subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=10).returncode == 0:
+                    _PID_NAMESPACE = tuple(prefix)
+                    break
+            except (OSError, subprocess.TimeoutExpired):
+                break
+    return _PID_NAMESPACE
+
+
 class OrcaSession(Session):
     """A Session with Orca running, as a blind player has it: default settings, a private home, and a speech
     server that answers at once and plays into nothing. Orca writes every phrase it speaks to its debug file
@@ -807,12 +832,21 @@ class OrcaSession(Session):
         prefs = os.path.join(self.tmp, "orca-prefs")
         os.mkdir(prefs)
         self.orca_log = os.path.join(self.tmp, "orca-debug.out")
-        self.orca = self._spawn("orca", ["orca", "-u", prefs, "--debug-file", self.orca_log],
-                                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "orca.log"), "wb"))
+        self.orca_output = os.path.join(self.tmp, "orca.log")
+        # In a PID namespace the speech server Orca starts ends with Orca, and its pid file holds a pid of
+        # that namespace, which must not be signalled from here.
+        self.orca_namespaced = bool(pid_namespace_prefix())
+        with open(self.orca_output, "wb") as out:
+            self.orca = self._spawn("orca", [*pid_namespace_prefix(), "orca", "-u", prefs, "--debug-file",
+                                             self.orca_log], stdout=out, stderr=subprocess.STDOUT)
         self._spoken = None
 
         def orca_listening():
-            check(self.orca.poll() is None, f"Orca ended at start (status {self.orca.returncode})")
+            if self.orca.poll() is not None:
+                with open(self.orca_output, encoding="utf-8", errors="replace") as f:
+                    said = f.read().strip()
+                raise Failure(f"Orca ended at start (status {self.orca.returncode}); its output:\n"
+                              f"{said or '(nothing)'}")
             self.pump()
             desktop = self.atspi.Registry.getDesktop(0)
             return any(a is not None and a.name == "orca" for a in
@@ -823,7 +857,8 @@ class OrcaSession(Session):
         """Stops Orca (once) and returns what it spoke, in order."""
         if self._spoken is None:
             if self.orca.poll() is None:
-                self.orca.send_signal(signal.SIGTERM)
+                # The whole group: unshare and the shell hold SIGTERM back and wait for Orca, which takes it.
+                os.killpg(self.orca.pid, signal.SIGTERM)
                 try:
                     self.orca.wait(timeout=15)
                 except subprocess.TimeoutExpired:
@@ -837,6 +872,8 @@ class OrcaSession(Session):
 
     def _stop_speech_server(self):
         """The speech server Orca started left Orca's process group; its pid file names it."""
+        if self.orca_namespaced:
+            return
         pidfile = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid", "speech-dispatcher.pid")
         try:
             with open(pidfile, encoding="ascii") as f:
@@ -853,8 +890,22 @@ class OrcaSession(Session):
             print(f"  (Orca: {e})")
         if log and os.path.exists(log):
             shutil.copy(log, os.path.join(self.artifact_dir, "orca-debug.out"))
+        output = getattr(self, "orca_output", None)
+        if output and os.path.exists(output):
+            shutil.copy(output, os.path.join(self.artifact_dir, "orca.log"))
 
     def _teardown(self):
         if getattr(self, "orca", None) is not None:
             self._stop_speech_server()
+            if self.orca_namespaced and self.orca.poll() is None:
+                # The namespace first (its first process takes Orca with it), so that unshare reaps it:
+                # killed together, Orca would wait as a zombie for the system's init, and every other Orca
+                # of this user would refuse to start meanwhile.
+                try:
+                    with open(f"/proc/{self.orca.pid}/task/{self.orca.pid}/children", encoding="ascii") as f:
+                        for pid in f.read().split():
+                            os.kill(int(pid), signal.SIGKILL)
+                    self.orca.wait(timeout=10)
+                except (OSError, ValueError, subprocess.TimeoutExpired):
+                    pass
         super()._teardown()

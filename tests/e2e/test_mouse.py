@@ -365,5 +365,56 @@ def signals(s, binary):
     s.end_by_signal(signal.SIGTERM, "nohup, after a SIGHUP")
 
 
+def processes_on(display):
+    """Pids of the processes whose environment names this display, with their environments."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    env = dict(v.split(b"=", 1) for v in f.read().split(b"\0") if b"=" in v)
+            except OSError:
+                continue
+            if env.get(b"DISPLAY") == display.encode():
+                found[int(entry)] = env
+    return found
+
+
+def paintingChoiceStaysInside(s, binary):
+    """The game paints without X11 shared memory by its own choice, which no process it causes inherits: started
+    without a session bus, the bus daemon D-Bus launches for it lacks QT_XCB_NO_MITSHM, and a player's own value
+    of the variable reaches it unchanged."""
+    g = Game(s, binary, wrapper=["env", "QT_LOGGING_RULES=qt.qpa.xcb.debug=true"])
+    s.end_by_signal(signal.SIGTERM, "painting path checked")
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        check("Has MIT-SHM" not in f.read(), "the game asked the X server for shared memory")
+
+    for user_value in (None, b"mine"):
+        before = set(processes_on(s.env["DISPLAY"]))
+        g = Game(s, binary, wrapper=["env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "AT_SPI_BUS_ADDRESS",
+                                     *([f"QT_XCB_NO_MITSHM={user_value.decode()}"] if user_value else [])])
+        game = s.game.pid
+
+        def launched():
+            return {pid: env for pid, env in processes_on(s.env["DISPLAY"]).items()
+                    if pid not in before and pid != game and pid != s.dbus_pid}
+        try:
+            caused = wait_until("the bus daemon D-Bus launches for the game", lambda: {
+                pid: env for pid, env in launched().items()
+                if os.path.basename(os.readlink(f"/proc/{pid}/exe")) == "dbus-daemon"}, 10)
+            for pid, env in launched().items():
+                check(env.get(b"QT_XCB_NO_MITSHM") == user_value,
+                      f"process {pid} ({os.readlink(f'/proc/{pid}/exe')}) has QT_XCB_NO_MITSHM="
+                      f"{env.get(b'QT_XCB_NO_MITSHM')!r}, not {user_value!r}")
+            print(f"  {'a player value' if user_value else 'no value'}: {len(caused)} bus daemon(s) checked")
+            s.end_by_signal(signal.SIGTERM, "bus daemon checked")
+        finally:
+            for pid in launched():  # launched for this game: they outlive it
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+
+
 SCENARIOS = {f.__name__: f for f in (startHelpClose, scoring, fullRound, pace, missingArrow,
-                                     difficultyWindowGoesWithMain, signals)}
+                                     difficultyWindowGoesWithMain, signals, paintingChoiceStaysInside)}

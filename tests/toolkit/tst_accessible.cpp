@@ -4,6 +4,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <QTest>
 
 #include "support/modal.h"
@@ -95,6 +99,36 @@ void press(QWidget* w) {
 
 // Longer than any click Qt animates (100 ms): a click that comes late comes within it.
 void waitOutLateClicks() { QTest::qWait(150); }
+
+// Runs `then` with the next modal box once it shows, from the event loop the box runs.
+void whenABoxOpens(std::function<void(QWidget*)> then) {
+  QWidget* before = QApplication::activeModalWidget();
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, before, then = std::move(then)] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box && box != before && box->isVisible()) {
+      poll->deleteLater();
+      poll->stop();
+      then(box);
+    }
+  });
+  poll->start();
+}
+
+QAbstractButton* okOf(QWidget* box) {
+  if (auto* mb = qobject_cast<QMessageBox*>(box))
+    return mb->button(QMessageBox::Ok);
+  return box->findChild<QPushButton*>(QStringLiteral("OK"));
+}
+
+// The game's message box or the error box, open until something closes it.
+void openBox(const QString& kind) {
+  if (kind == u"error box")
+    Application->ShowException(QStringLiteral("Сбой"));
+  else
+    MessageDlg(QStringLiteral("Ждём"), mtInformation, mbOK);
+}
 
 }  // namespace
 
@@ -189,6 +223,66 @@ private slots:
     }
     waitOutLateClicks();
     QCOMPARE(form->clicks.value(control), clicks);
+  }
+
+  // Every button of every window, the boxes' own included, and the slider's value: what a box
+  // blocks takes no accessible action or value, and the same works once nothing blocks it.
+  void nothingABoxBlocksTakesAnAccessibleActionOrValue_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("above");  // the box opened over the target's window; empty: none
+    for (const char* box : {"message box", "error box"}) {
+      QTest::addRow("slider under the %s", box) << "slider" << box;
+      QTest::addRow("%s OK, nothing above", box) << box << QString();
+    }
+    QTest::newRow("slider, nothing above") << "slider" << QString();
+    QTest::newRow("message box OK under the error box") << "message box" << "error box";
+    QTest::newRow("error box OK under a message box") << "error box" << "message box";
+  }
+  void nothingABoxBlocksTakesAnAccessibleActionOrValue() {
+    QFETCH(QString, target);
+    QFETCH(QString, above);
+    const int before = form->slider.value();
+    const auto act = [&target](QWidget* w) {
+      QAccessibleInterface* i = iface(w);
+      if (target == u"slider")
+        i->valueInterface()->setCurrentValue(i->valueInterface()->currentValue().toInt() + 1);
+      else
+        i->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      waitOutLateClicks();
+    };
+    bool took = false;  // whether the action changed what it acts on
+    if (target == u"slider") {
+      if (above.isEmpty()) {
+        act(&form->slider);
+      } else {
+        whenABoxOpens([&](QWidget* box) {
+          act(&form->slider);
+          okOf(box)->click();
+        });
+        openBox(above);
+      }
+      took = form->slider.value() != before;
+    } else {
+      // The target box is open; a Press on its OK closes it, unless a box above blocks it.
+      whenABoxOpens([&](QWidget* targetBox) {
+        if (above.isEmpty()) {
+          act(okOf(targetBox));
+          took = !targetBox->isVisible();
+        } else {
+          whenABoxOpens([&, targetBox](QWidget* upper) {
+            act(okOf(targetBox));
+            took = !targetBox->isVisible();
+            okOf(upper)->click();
+          });
+          openBox(above);
+        }
+        if (targetBox->isVisible())
+          okOf(targetBox)->click();
+      });
+      openBox(target);
+    }
+    QCOMPARE(took, above.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   void aPressThatFailsOpensTheErrorBoxAsAClickDoes() {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <jerror.h>
@@ -525,6 +526,56 @@ private slots:
     QCOMPARE(jpeg::refusalOfBeginning(whole.left(cut)), refusal);
     writeFile("beginning.jpg", whole);
     QCOMPARE(loadError("beginning.jpg"), refusal ? jpegError(refusal) : QString());
+  }
+
+  // What the bytes decide is kept with them; a decode the processor-time
+  // limit ended says nothing of the bytes and is tried again at the next load.
+  void onlyWhatTheBytesDecideIsRemembered_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("cpuMs");  // the limit while the first load draws
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("drawnAtTheNextLoad");
+    testing::JpegOptions progressive;
+    progressive.progressive = true;
+    const QByteArray photo = testing::encodeJpeg(noise(640, 480, 21), progressive);
+    QTest::newRow("ended by the clock") << photo << 0 << int(JERR_IMAGE_TOO_BIG) << true;
+    QTest::newRow("over the work budget")
+        << testing::withFrameSize(testing::encodeJpeg(noise(32, 16, 23), sampled(4, 2)), 8000, 6000) +
+               QByteArray(3 * 1024 * 1024, 0)
+        << jpeg::kMaxDecodeCpuMs << int(JERR_IMAGE_TOO_BIG) << false;
+    // The second scan asks for coefficients past the end of a block.
+    QByteArray badScan = testing::encodeJpeg(noise(64, 48, 25), progressive);
+    const qsizetype sos = badScan.indexOf(QByteArray("\xFF\xDA", 2), badScan.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
+    QVERIFY(sos > 0);
+    const int components = badScan[sos + 4];
+    badScan[sos + 5 + 2 * components + 1] = char(70);  // Se
+    QTest::newRow("a decoding error") << badScan << jpeg::kMaxDecodeCpuMs << int(JERR_BAD_PROGRESSION) << false;
+  }
+  void onlyWhatTheBytesDecideIsRemembered() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, cpuMs);
+    QFETCH(int, failure);
+    QFETCH(bool, drawnAtTheNextLoad);
+    const QSize target(211, 157);
+    writeFile("decided.jpg", bytes);
+    TPicture first;
+    first.LoadFromFile("decided.jpg");
+    {
+      jpeg::setMaxDecodeCpuMs(cpuMs);
+      const auto restore = qScopeGuard([] { jpeg::setMaxDecodeCpuMs(jpeg::kMaxDecodeCpuMs); });
+      QVERIFY(first.Render(target).isNull());
+    }
+    QCOMPARE(first.FailureCode(), failure);
+    QVERIFY(first.Render(target).isNull());  // the same load is not tried again
+
+    TPicture next;
+    next.LoadFromFile("decided.jpg");
+    QVERIFY(next.SameContent(first));
+    const QImage drawn = next.Render(target);
+    QCOMPARE(!drawn.isNull(), drawnAtTheNextLoad);
+    QCOMPARE(next.FailureCode(), drawnAtTheNextLoad ? 0 : failure);
+    if (drawnAtTheNextLoad)
+      QCOMPARE(drawn, nearestSample(testing::fullDecode(bytes), target));
   }
 
   void aFailedLoadKeepsThePictureTheBoxHad() {
