@@ -32,12 +32,13 @@ class WineSession(Session):
     def __init__(self, name, artifacts):
         super().__init__(name, artifacts)
         self.shots = os.path.join(artifacts, "wine")
-        self.prefix = os.path.join(artifacts, "wineprefix")
+        self.prefix = os.path.abspath(os.path.join(artifacts, "wineprefix"))  # Wine takes no relative one
 
     def start_game(self, binary, cwd, wrapper=()):
         env = dict(self.env, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         if not os.path.exists(os.path.join(self.prefix, ".ready")):
-            subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=120)
+            r = subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=120)
+            check(r.returncode == 0, f"wineboot could not make the prefix {self.prefix}")
             open(os.path.join(self.prefix, ".ready"), "w").close()
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen(["wine", binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
