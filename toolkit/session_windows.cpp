@@ -21,8 +21,14 @@ public:
     if (type != "windows_generic_MSG")
       return false;
     const MSG* msg = static_cast<const MSG*>(message);
-    // WM_QUERYENDSESSION stays Qt's: the games have nothing to save and never
-    // hold the session up. A FALSE WM_ENDSESSION says it goes on after all.
+    // The games have nothing to save and never hold the session up. Qt must
+    // not see the question either: until it sees the end it would block the
+    // input, and the close handler's box could not be answered.
+    if (msg->message == WM_QUERYENDSESSION) {
+      *result = TRUE;
+      return true;
+    }
+    // A FALSE WM_ENDSESSION says the session goes on after all.
     if (msg->message != WM_ENDSESSION || !msg->wParam)
       return false;
     *result = 0;

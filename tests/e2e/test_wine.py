@@ -186,5 +186,23 @@ def boltwhirl(s, binary):
     s.wait_exit()
 
 
+def sessionEnd(s, binary):
+    """A log-off (wineboot --end-session sends WM_QUERYENDSESSION and WM_ENDSESSION): the farewell, then the end."""
+    folder = unzipped(s, binary, "arrowlark", "mouse.exe")
+    Arrowlark(s, folder)
+    env = dict(s.env, WINEPREFIX=s.prefix, WINEDEBUG="-all")
+    ending = subprocess.Popen(["wineboot", "--end-session"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, start_new_session=True)
+    s.procs.append(("wineboot", ending))
+    box = s.box("Warning")
+    s.shot("arrowlark-session-end")
+    # Wine's own "not responding" window may open over the box while it waits: the box's OK is clicked,
+    # at the middle of its bottom row.
+    x, y, w, h, _, _ = box.geometry()
+    s.click(x + w // 2, y + h - 22)
+    s.wait_exit()
+    check(ending.wait(timeout=15) == 0, "wineboot --end-session did not finish cleanly")
+
+
 SESSION = WineSession
-SCENARIOS = {"arrowlark": arrowlark, "boltwhirl": boltwhirl}
+SCENARIOS = {"arrowlark": arrowlark, "boltwhirl": boltwhirl, "sessionEnd": sessionEnd}

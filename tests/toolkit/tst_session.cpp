@@ -44,15 +44,18 @@ class SessionTest : public QObject {
   MainForm* main_ = nullptr;
 
   // Hands a window message to the filters as the window procedure does;
-  // true when one of them took it.
-  bool deliver(const Message& m) {
+  // true when one of them took it, with its answer in *answer.
+  bool deliver(const Message& m, qintptr* answer = nullptr) {
     MSG msg{};
     msg.hwnd = HWND(main_->winId());
     msg.message = m.id;
     msg.wParam = m.wParam;
     msg.lParam = ENDSESSION_LOGOFF;
-    qintptr result = 0;
-    return QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &msg, &result);
+    qintptr result = -1;
+    const bool taken = QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &msg, &result);
+    if (answer)
+      *answer = result;
+    return taken;
   }
 
 private slots:
@@ -87,9 +90,13 @@ private slots:
     QCOMPARE(main_->isVisible(), !ending);
   }
 
-  void theQuestionStaysWithQt() {
-    // Nothing to save: the program never holds the session up, and Qt answers.
-    QVERIFY(!deliver({WM_QUERYENDSESSION, 0}));
+  void theQuestionIsAnsweredYesBeforeQtSeesIt() {
+    // Nothing to save: the program never holds the session up. Qt, had it
+    // seen the question, would block the input until the end, and the
+    // farewell box could not be answered.
+    qintptr answer = 0;
+    QVERIFY(deliver({WM_QUERYENDSESSION, 0}, &answer));
+    QCOMPARE(answer, qintptr(TRUE));
     QVERIFY(deliver({WM_ENDSESSION, TRUE}));
   }
 };
