@@ -55,10 +55,10 @@ void watchSessionEnd(std::function<void()> onEnd) {
     return;
   if (installed)
     app->removeNativeEventFilter(installed.get());
+  else  // the filter must not outlive the application it is installed in
+    QObject::connect(app, &QObject::destroyed, [] { installed.reset(); });
   installed = std::make_unique<SessionEndFilter>(std::move(onEnd));
   app->installNativeEventFilter(installed.get());
-  // The filter must not outlive the application it is installed in.
-  QObject::connect(app, &QObject::destroyed, [] { installed.reset(); });
 }
 
 }  // namespace tk
