@@ -2,16 +2,24 @@
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-#   add_game(TARGET mouse PACKAGE arrowlark LIBRARY mouse_forms SOURCES main.cpp
+#   add_game(TARGET mouse PACKAGE arrowlark TITLE Arrowlark LIBRARY mouse_forms SOURCES main.cpp
 #            ICON_RC mouse.rc APP_ID net.zorvane.arrowlark [DESKTOP file])
 # PACKAGE names the install component, which is also the Debian package.
 # APP_ID is the desktop identity: desktop entry, metainfo, icon, WM_CLASS, Wayland app id.
 # DESKTOP names the desktop entry to install (default packaging/<APP_ID>.desktop).
+# TITLE is the program's name in its Windows version resource.
 function(add_game)
-  cmake_parse_arguments(G "" "TARGET;PACKAGE;LIBRARY;APP_ID;ICON_RC;DESKTOP" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(G "" "TARGET;PACKAGE;TITLE;LIBRARY;APP_ID;ICON_RC;DESKTOP" "SOURCES;RESOURCES" ${ARGN})
   set(sources ${G_SOURCES} ${G_RESOURCES})
-  if(WIN32 AND G_ICON_RC)
-    list(APPEND sources ${G_ICON_RC})
+  if(WIN32)
+    if(G_ICON_RC)
+      list(APPEND sources ${G_ICON_RC})
+    endif()
+    set(RC_TITLE ${G_TITLE})
+    set(RC_TARGET ${G_TARGET})
+    string(REPLACE "." "," RC_VERSION_COMMAS "${PROJECT_VERSION}.0")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}_version.rc @ONLY)
+    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}_version.rc)
   endif()
   add_executable(${G_TARGET} ${sources})
   target_link_libraries(${G_TARGET} PRIVATE ${G_LIBRARY})

@@ -17,7 +17,11 @@
 #include "toolkit/form.h"
 #include "toolkit/look.h"
 #include "toolkit/placement.h"
+#ifdef Q_OS_WIN
+#include "toolkit/session.h"
+#else
 #include "toolkit/signals.h"
+#endif
 
 namespace tk {
 
@@ -113,6 +117,14 @@ void TApplication::WatchSignals() {
   // manager, a shutdown): it ends at once, without a box, even while a box
   // waits for a player who may not be there. The games keep nothing to save.
   watchEndRequests(this, [this](int sig) { EndBySignal(sig); });
+#elif defined(Q_OS_WIN)
+  // Log-off or shutdown: the game ends as a close of its main window would,
+  // its farewell included, and then ends whatever that handler decided.
+  watchSessionEnd([this] {
+    CloseRequested();
+    if (!terminated_)
+      Terminate();
+  });
 #endif
 }
 

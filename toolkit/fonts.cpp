@@ -9,6 +9,12 @@ namespace tk {
 
 namespace {
 const QString kDesigned = QStringLiteral("MS Sans Serif");
+#ifdef Q_OS_WIN
+// Windows still holds the designed face as a raster font, in a few sizes and
+// one code page; its own substitute, which every Windows since 2000 carries,
+// is scalable and has Cyrillic. Asked for first, so the raster face is never taken.
+const QString kDesignedScalable = QStringLiteral("Microsoft Sans Serif");
+#endif
 }
 
 void installFontSubstitutes() {
@@ -19,7 +25,11 @@ void installFontSubstitutes() {
 }
 
 QFont windowFont(int characterHeight) {
+#ifdef Q_OS_WIN
+  QFont f(QStringList{kDesignedScalable, kDesigned});
+#else
   QFont f(kDesigned);
+#endif
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(characterHeight);
   return f;

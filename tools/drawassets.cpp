@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawassets.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 
@@ -164,6 +165,34 @@ bool writeIco(const QString &path, const std::vector<uint8_t> &indices, int size
     return f.write(b) == b.size();
 }
 
+// A Windows program icon: one PNG-compressed entry per image (Windows Vista
+// and later read them at every size), smallest first.
+bool writePngIco(const QString &path, const std::vector<QImage> &images)
+{
+    std::vector<QByteArray> pngs;
+    for (const QImage &img : images) {
+        QByteArray data;
+        QBuffer buf(&data);
+        if (!buf.open(QIODevice::WriteOnly) || !img.save(&buf, "PNG")) return false;
+        pngs.push_back(data);
+    }
+    QByteArray b;
+    put16(b, 0); put16(b, 1); put16(b, unsigned(images.size()));          // ICONDIR
+    unsigned offset = 6 + 16 * unsigned(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {                          // ICONDIRENTRY
+        const int w = images[i].width(), h = images[i].height();
+        b.append(char(w >= 256 ? 0 : w)); b.append(char(h >= 256 ? 0 : h));  // 0 means 256
+        b.append(char(0)); b.append(char(0));
+        put16(b, 1); put16(b, 32); put32(b, unsigned(pngs[i].size())); put32(b, offset);
+        offset += unsigned(pngs[i].size());
+    }
+    for (const QByteArray &png : pngs) b.append(png);
+
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write(b) == b.size();
+}
+
 static bool ok = true;
 
 static void check(bool result, const QString &path)
@@ -266,14 +295,23 @@ int main(int argc, char **argv)
 
     // Desktop icons for packaging: the window icons at 16 pixels, pictures drawn
     // for their size above that, and one scalable drawing of each.
+    // The Windows programs carry the same pictures at 16, 32, 48 and 256 pixels.
+    std::vector<QImage> mouseProgram, screwProgram;
     for (int n : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("packaging/icons/hicolor/%1x%1/apps").arg(n);
         root.mkpath(dir);
-        png(dir + "/net.zorvane.arrowlark.png",
-            n == 16 ? mouseIconImg : renderScene(mouseIconScene(n), n));
-        png(dir + "/net.zorvane.boltwhirl.png",
-            n == 16 ? screwIconImg.scaled(n, n) : renderScene(screwIconScene(n), n));
+        const QImage m = n == 16 ? mouseIconImg : renderScene(mouseIconScene(n), n);
+        const QImage s = n == 16 ? screwIconImg.scaled(n, n) : renderScene(screwIconScene(n), n);
+        png(dir + "/net.zorvane.arrowlark.png", m);
+        png(dir + "/net.zorvane.boltwhirl.png", s);
+        if (n == 16 || n == 32 || n == 48 || n == 256) {
+            mouseProgram.push_back(m);
+            screwProgram.push_back(s);
+        }
     }
+    check(writePngIco(root.filePath("assets/mouse/program.ico"), mouseProgram), "assets/mouse/program.ico");
+    check(writePngIco(root.filePath("assets/boltwhirl/program.ico"), screwProgram),
+          "assets/boltwhirl/program.ico");
     root.mkpath("packaging/icons/hicolor/scalable/apps");
     auto svg = [&](const QString &rel, const QByteArray &text) {
         const QString path = root.filePath(rel);

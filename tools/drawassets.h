@@ -29,6 +29,7 @@ int clampByte(double v);
 // Files
 bool writeJpeg(const QString &path, const QImage &img);
 bool writeIco(const QString &path, const std::vector<uint8_t> &indices, int size);
+bool writePngIco(const QString &path, const std::vector<QImage> &images);
 QRgb vgaColour(int index);
 QImage indexedToImage(const std::vector<uint8_t> &indices, int size);
 

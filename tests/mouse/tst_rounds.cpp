@@ -13,6 +13,7 @@
 #include "fixture.h"
 #include "support/modal.h"
 #include "support/paints.h"
+#include "support/systemtext.h"
 
 using mousetest::arrowBox;
 using mousetest::kBuiltIn;
@@ -70,10 +71,11 @@ class RoundsTest : public QObject {
   // Breaks an arrow file one of the ways outside files come broken; returns
   // the error text expected for it (a pattern for decoder errors).
   QString breakFile(const QString& name, const QString& how) {
-    const QString missing = QStringLiteral("Cannot open file \"%1/%2\". ").arg(QDir::currentPath(), name);
+    const QString missing =
+        QStringLiteral("Cannot open file \"%1\". ").arg(testing::fullPath(QDir::currentPath(), name));
     game_->remove(name);
     if (how == u"missing")
-      return missing + QStringLiteral("No such file or directory.");
+      return missing + testing::noSuchFileReason() + u'.';
     if (how == u"folder") {
       QDir().mkdir(name);
       return missing + QStringLiteral("Is a directory.");
@@ -100,9 +102,12 @@ private slots:
     if (QFileInfo::exists(QStringLiteral("/str_up1.jpg")))
       QSKIP("the root folder holds an arrow file");
     QVERIFY(QDir::setCurrent(QStringLiteral("/")));
+    // "/" on Linux, the current drive's root ("C:\\") on Windows.
+    const QString root = QDir::toNativeSeparators(QDir::currentPath());
+    QVERIFY(root.endsWith(QDir::separator()));
     QTest::keyClick(fmMain, Qt::Key_Up);  // loads the plain up arrow into the middle box
-    QCOMPARE(game_->errors,
-             QStringList{QStringLiteral("Cannot open file \"/str_up1.jpg\". No such file or directory.")});
+    QCOMPARE(game_->errors, QStringList{QStringLiteral("Cannot open file \"%1str_up1.jpg\". %2.")
+                                            .arg(root, testing::noSuchFileReason())});
   }
 
   void aTickHighlightsTheDrawnArrowAndShowsTheScore() {
@@ -414,8 +419,8 @@ private slots:
     QCOMPARE(mostOpen, 1);
     for (const auto& box : answerer.boxes) {
       QCOMPARE(box.caption, QStringLiteral("Arrowlark"));
-      QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"%1/str_up").arg(QDir::currentPath())),
-               qPrintable(box.text));
+      const QString upArrows = testing::fullPath(QDir::currentPath(), "str_up");
+      QVERIFY2(box.text.startsWith(QStringLiteral("Cannot open file \"%1").arg(upArrows)), qPrintable(box.text));
     }
   }
 

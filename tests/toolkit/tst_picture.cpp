@@ -12,12 +12,14 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "support/jpegmaker.h"
 #include "support/modal.h"
 #include "support/paints.h"
+#include "support/systemtext.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 #include "toolkit/image.h"
@@ -29,11 +31,9 @@ using namespace tk;
 namespace {
 
 QByteArray jpegOf(const QImage& img, int quality = 100) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "JPG", quality);
-  return bytes;
+  testing::JpegOptions options;
+  options.quality = quality;
+  return testing::encodeJpeg(img, options);
 }
 
 // Blocks of solid colour aligned to JPEG's 8×8 grid survive compression.
@@ -344,8 +344,9 @@ private slots:
 
   void aMissingFileNamesTheFullPathAndTheSystemsReason() {
     const QString text = withFullStop(loadError("str_up2.jpg"));
-    QCOMPARE(text, QStringLiteral("Cannot open file \"%1/str_up2.jpg\". No such file or directory.")
-                       .arg(QDir::currentPath()));
+    QCOMPARE(text, QStringLiteral("Cannot open file \"%1\". %2.")
+                       .arg(testing::fullPath(QDir::currentPath(), "str_up2.jpg"),
+                            testing::noSuchFileReason()));
   }
 
   void theErrorBoxTextGetsAFullStopOnlyWhenItNeedsOne_data() {
@@ -376,12 +377,21 @@ private slots:
     QTest::addColumn<QString>("expected");  // empty: any error will do
     const QString cwd = QDir::currentPath();
     const auto cannot = [&](const QString& n, const char* why) {
-      return QStringLiteral("Cannot open file \"%1/%2\". %3").arg(cwd, n, QString::fromLatin1(why));
+      return QStringLiteral("Cannot open file \"%1\". %2")
+          .arg(testing::fullPath(cwd, n), QString::fromLatin1(why));
     };
 
     QDir().mkdir("dir.jpg");
     QTest::newRow("directory") << "dir.jpg" << cannot("dir.jpg", "Is a directory");
 
+#ifdef Q_OS_WIN
+    // Device names are devices in every folder, whatever follows the dot.
+    for (const char* device : {"NUL.jpg", "con.jpg", "aux .jpg", "COM1.jpg", "lpt9.jpg", "conin$.jpg"})
+      QTest::newRow(device) << device << cannot(device, "Not a regular file");
+    QTest::newRow("device path") << "//./nul.jpg" << cannot("//./nul.jpg", "Not a regular file");
+    QTest::newRow("missing") << "missing.jpg"
+                             << cannot("missing.jpg", "").append(testing::noSuchFileReason());
+#else
     ::mkfifo("fifo.jpg", 0600);
     QTest::newRow("fifo, nobody writing") << "fifo.jpg" << cannot("fifo.jpg", "Not a regular file");
 
@@ -393,6 +403,7 @@ private slots:
 
     QFile::link("nowhere.jpg", "dangling.jpg");
     QTest::newRow("dangling link") << "dangling.jpg" << cannot("dangling.jpg", "No such file or directory");
+#endif
 
     writeFile("empty.jpg", {});
     QTest::newRow("empty") << "empty.jpg" << jpegError(JERR_INPUT_EMPTY);

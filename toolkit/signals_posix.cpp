@@ -1,15 +1,13 @@
-// signals.cpp — a self-pipe from the signal handler to a socket notifier in the event loop.
+// signals_posix.cpp — a self-pipe from the signal handler to a socket notifier in the event loop.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/signals.h"
 
 #include <QObject>
-#include <cstdlib>
-
-#ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -74,15 +72,3 @@ void endAsSignalled(int sig) {
 }
 
 }  // namespace tk
-
-#else
-
-namespace tk {
-
-// Elsewhere the system ends the program its own way.
-void watchEndRequests(QObject*, std::function<void(int)>) {}
-void endAsSignalled(int sig) { std::_Exit(128 + sig); }
-
-}  // namespace tk
-
-#endif
