@@ -37,8 +37,10 @@ class WineSession(Session):
     def start_game(self, binary, cwd, wrapper=()):
         env = dict(self.env, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         if not os.path.exists(os.path.join(self.prefix, ".ready")):
+            os.makedirs(os.path.dirname(self.prefix), exist_ok=True)  # Wine makes the prefix, not its parent
             r = subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=120)
-            check(r.returncode == 0, f"wineboot could not make the prefix {self.prefix}")
+            check(r.returncode == 0, f"wineboot could not make the prefix {self.prefix}: "
+                                     f"{r.stderr.decode(errors='replace')[-400:]}")
             open(os.path.join(self.prefix, ".ready"), "w").close()
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen(["wine", binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
