@@ -11,13 +11,19 @@ import time
 
 import test_boltwhirl as bw
 import test_mouse as mo
-from harness import POLL, OrcaSession, check, wait_until
+from harness import POLL, OrcaSession, Role, check, wait_until
 
 SESSION = OrcaSession
 
-# What the game says of the lit arrow, by direction, and how Orca speaks a notification of the window.
+# What the game says of the lit arrow, by direction, and how Orca speaks a notification of the window
+# (before Qt 6.8; from 6.8 the game announces, and Orca speaks the text alone).
 SAID = ["вверх", "влево", "вниз", "вправо"]
 NOTE = "notification "
+
+
+def prefix(s):
+    """What Orca says before an announced text, by the route of the game's Qt."""
+    return "" if s.announces() else NOTE
 
 
 def SKIPPED():
@@ -31,9 +37,9 @@ def show(spoken):
         print(f"    {line[:110]!r}")
 
 
-def directions(lines):
-    return [SAID.index(line[len(NOTE):].rstrip(".")) for line in lines
-            if line.startswith(NOTE) and line[len(NOTE):].rstrip(".") in SAID]
+def directions(lines, note):
+    return [SAID.index(line[len(note):].rstrip(".")) for line in lines
+            if line.startswith(note) and line[len(note):].rstrip(".") in SAID]
 
 
 def squeezed(seq):
@@ -43,7 +49,7 @@ def squeezed(seq):
 
 def press(s, window, caption):
     """A button pressed as a screen reader's user presses it: through its accessibility action."""
-    s.do_action(s.find(s.find_top(window), "push button", caption))
+    s.do_action(s.find(s.find_top(window), Role.PUSH_BUTTON, caption))
 
 
 def settle():
@@ -63,17 +69,25 @@ def heard(s, box):
 
 
 def spoken_once(spoken, text, kind):
-    """The box's text is in exactly one phrase, the one that presents the box."""
+    """The box's text is in exactly one phrase, the one that presents the box: its kind (its caption), then
+    the text."""
     lines = [line for line in spoken if text in line]
     check(len(lines) == 1, f"box text {text[:40]!r} spoken {len(lines)} times: {lines!r}")
-    check(lines[0].rstrip(".") == f"{kind} dialog {text}".rstrip("."), f"box presented as {lines[0][:80]!r}")
+    check(lines[0].startswith(kind) and lines[0].index(text) > 0, f"box presented as {lines[0][:80]!r}")
     return spoken.index(lines[0])
+
+
+def slider_said(line, position):
+    """Orca's presentation of the difficulty slider at a position: its name, its role, the position first
+    (Orca 48 adds the share of the range)."""
+    return re.match(rf"{mo.DIFFICULTY_TITLE} slider {position}\b", line) is not None
 
 
 def mouseByEar(s, binary):
     """A 5-second round at 500 ms: every tick's lit arrow spoken, matching the screen; nothing spoken while a box
     is over the running round; each box spoken once; the slider by its name; the last direction is the one lit."""
     game = mo.Game(s, binary)
+    note = prefix(s)
     press(s, mo.TITLE, "СТАРТ")
     seen, until = [], time.monotonic() + 5
     while time.monotonic() < until:
@@ -93,11 +107,11 @@ def mouseByEar(s, binary):
     press(s, mo.TITLE, "СЛОЖНОСТЬ")
     s.wait_window(mo.DIFFICULTY_TITLE)
     s.wait_active(mo.DIFFICULTY_TITLE)
-    wait_until("the slider to have the focus", lambda: game._control("slider") is not None and
-               game._control("slider").getState().contains(s.atspi.STATE_FOCUSED), 5)
+    wait_until("the slider to have the focus", lambda: game._control(Role.SLIDER) is not None and
+               game._control(Role.SLIDER).getState().contains(s.atspi.STATE_FOCUSED), 5)
     time.sleep(1.0)  # Orca presents the window and the focused slider
     s.key("Right")
-    wait_until("the slider at 3", lambda: int(game._control("slider").queryValue().currentValue) == 3, 5)
+    wait_until("the slider at 3", lambda: int(game._control(Role.SLIDER).queryValue().currentValue) == 3, 5)
     time.sleep(0.3)  # Orca speaks the new value
     s.key("Return")
     s.wait_no_window(mo.DIFFICULTY_TITLE)
@@ -109,20 +123,23 @@ def mouseByEar(s, binary):
     spoken = s.spoken()
     show(spoken)
     help1 = spoken_once(spoken, mo.HELP1, "Information")
-    round1 = directions(spoken[:help1])
+    round1 = directions(spoken[:help1], note)
     print(f"  on screen {[SAID[d] for d in seen]}, spoken {[SAID[d] for d in round1]}")
     check(9 <= len(round1) <= 12, f"{len(round1)} directions spoken in a 5-second round at 500 ms: {round1!r}")
     check(squeezed(round1)[:len(seen)] == seen and len(squeezed(round1)) <= len(seen) + 1,
           f"the screen showed {seen!r}, Orca said {round1!r}")
     back = next(i for i in range(help1, len(spoken)) if spoken[i].startswith(mo.TITLE))
-    check(not directions(spoken[help1:back]), f"directions spoken while a box was open: {spoken[help1:back]!r}")
+    check(not directions(spoken[help1:back], note), f"directions spoken while a box was open: {spoken[help1:back]!r}")
     spoken_once(spoken, second.text, "Information")
-    slider = spoken.index("Сложность frame.")
-    after = directions(spoken[back:slider])
+    window = next(i for i in range(back, len(spoken)) if spoken[i].startswith(mo.DIFFICULTY_TITLE))
+    after = directions(spoken[back:window], note)
     check(after, "no direction spoken after the boxes closed")
     check(after[-1] == last_lit, f"the last spoken direction is {SAID[after[-1]]}, the screen shows {SAID[last_lit]}")
-    check(spoken[slider + 1] == "Сложность slider 2.", f"the slider was announced as {spoken[slider + 1]!r}")
-    check("3" in spoken[slider + 2:slider + 5], f"the slider's move was not spoken: {spoken[slider:slider + 5]!r}")
+    slider = next((i for i in range(window, len(spoken)) if spoken[i].startswith(f"{mo.DIFFICULTY_TITLE} slider")), None)
+    check(slider is not None and slider_said(spoken[slider], 2) and slider - window <= 1,
+          f"the window and slider were announced as {spoken[window:window + 2]!r}")
+    check(any(re.match(r"3\b", line) for line in spoken[slider + 1:slider + 4]),
+          f"the slider's move was not spoken: {spoken[slider:slider + 4]!r}")
     check(not any(line.startswith(("легко slider", "сложно slider")) for line in spoken),
           "the slider was named by one of its ends")
     spoken_once(spoken, mo.FAREWELL, "Warning")
@@ -168,13 +185,13 @@ def boltwhirlByEar(s, binary):
     game.origin = game.game.client_origin()
     box = s.matching_box("Information", bw.INSTRUCTION)
     window = s.find_top(bw.GAME)
-    s.do_action(s.find(window, "push button", "МЕНЮ"))
+    s.do_action(s.find(window, Role.PUSH_BUTTON, "МЕНЮ"))
     time.sleep(0.3)  # longer than any click Qt animates
     check(s.windows(bw.GAME) and not s.windows(bw.MENU), "МЕНЮ pressed under the box went back to the menu")
     heard(s, box)
     s.wait_active(bw.GAME)
     wait_until("the clock to run", lambda: s.label(bw.GAME) != "0", 3)
-    s.do_action(s.find(s.find_top(bw.GAME), "push button", "Болт 7"))
+    s.do_action(s.find(s.find_top(bw.GAME), Role.PUSH_BUTTON, "Болт 7"))
     game.wait_bar(5)
     s.wheel(down=True, notches=19)
     game.wait_state(gone={7}, bar=0)
@@ -190,11 +207,12 @@ def boltwhirlByEar(s, binary):
     spoken = s.spoken()
     show(spoken)
     at = spoken_once(spoken, bw.INSTRUCTION, "Information")
-    check(any(line.startswith("МЕНЮ push button") for line in spoken[at:]),
+    # The button by its name and role ("push button" in Orca 43, "button" in Orca 48).
+    check(any(re.match(r"МЕНЮ (push )?button\b", line) for line in spoken[at:]),
           "МЕНЮ was not spoken when the game window opened")
     # Orca reads the bar's value when it gets to the event, so the 100 held for a quarter second is heard only
     # at times; some progress always is.
-    check(any(re.fullmatch(r"\d+ percent\.", line) for line in spoken[at:]), "the bar's progress was not spoken")
+    check(any(re.fullmatch(r"\d+ percent\.?", line) for line in spoken[at:]), "the bar's progress was not spoken")
     check(any("Болт 7 выкручен" in line for line in spoken[at:]), "the unscrewed bolt was not spoken")
     spoken_once(spoken, bw.FAREWELL, "Warning")
 
