@@ -128,9 +128,11 @@ def mouseByEar(s, binary):
     check(9 <= len(round1) <= 12, f"{len(round1)} directions spoken in a 5-second round at 500 ms: {round1!r}")
     check(squeezed(round1)[:len(seen)] == seen and len(squeezed(round1)) <= len(seen) + 1,
           f"the screen showed {seen!r}, Orca said {round1!r}")
-    back = next(i for i in range(help1, len(spoken)) if spoken[i].startswith(mo.TITLE))
+    help2 = spoken_once(spoken, second.text, "Information")
+    # The boxes are gone once Orca echoes the Return that closed the second, or presents the main window again
+    # (Orca 43 does; Orca 48 may not, as no control of it takes the focus).
+    back = next(i for i in range(help2, len(spoken)) if spoken[i].startswith(mo.TITLE) or spoken[i] == "return")
     check(not directions(spoken[help1:back], note), f"directions spoken while a box was open: {spoken[help1:back]!r}")
-    spoken_once(spoken, second.text, "Information")
     window = next(i for i in range(back, len(spoken)) if spoken[i].startswith(mo.DIFFICULTY_TITLE))
     after = directions(spoken[back:window], note)
     check(after, "no direction spoken after the boxes closed")
