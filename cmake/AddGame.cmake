@@ -46,7 +46,7 @@ function(add_game)
 
     # The man page, and the package's own documents: machine-readable copyright and the changelog.
     set(GAME_PACKAGE ${G_PACKAGE})
-    set(GAME_VERSION ${PROJECT_VERSION})
+    set(GAME_VERSION ${PROJECT_VERSION}${GAMES_PACKAGE_SUFFIX})
     configure_file(${pkg}/debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
     set(man ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}.6.gz)
     set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)

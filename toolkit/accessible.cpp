@@ -64,8 +64,9 @@ public:
   QString text;
 };
 
+// Found by its name: without Q_OBJECT it has no meta-object of its own to search by.
 Announcer* announcerOf(const QWidget* form) {
-  return form->findChild<Announcer*>(QStringLiteral("tkAnnouncer"), Qt::FindDirectChildrenOnly);
+  return dynamic_cast<Announcer*>(form->findChild<QObject*>(QStringLiteral("tkAnnouncer"), Qt::FindDirectChildrenOnly));
 }
 
 // The children a screen reader walks: shown, not separate windows, not decorations.

@@ -12,6 +12,15 @@ import subprocess
 import tempfile
 import time
 
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402  (its role numbers only: pyatspi binds to the buses later)
+
+# Roles are compared by number: their display names change between AT-SPI releases ("push button" is
+# "button" from 2.56 on).
+Role = Atspi.Role
+
 SCREEN_W, SCREEN_H = 1024, 768
 POLL = 0.03  # seconds between polls of any condition
 
@@ -191,11 +200,15 @@ class Window:
         return "IsViewable" in out
 
 
-class Box:
-    """A message or error box as the accessibility bus shows it."""
+# The names of a message box's icons (the box's kind).
+ICON_NAMES = {"Information": "information", "Warning": "warning"}
 
-    def __init__(self, title, text, ok, role):
-        self.title, self.text, self.ok, self.role = title, text, ok, role
+
+class Box:
+    """A message or error box as the accessibility bus shows it; icon is the accessible of its icon when named."""
+
+    def __init__(self, title, text, ok, role, icon=None):
+        self.title, self.text, self.ok, self.role, self.icon = title, text, ok, role, icon
 
     def __repr__(self):
         return f"Box({self.title!r}, {self.text!r})"
@@ -545,7 +558,7 @@ class Session:
         return acc.getState().contains(self.atspi.STATE_SHOWING)
 
     def top_levels(self):
-        """(role name, name, accessible) of the game's top-level windows that are shown."""
+        """(role, name, accessible) of the game's top-level windows that are shown."""
         if not self.game_running():
             return []
         app = self.app()
@@ -555,7 +568,7 @@ class Session:
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
             if w is not None and self._showing(w):
-                result.append((w.getRoleName(), w.name, w))
+                result.append((w.getRole(), w.name, w))
         return result
 
     def descendants(self, acc, depth=0):
@@ -613,9 +626,9 @@ class Session:
         return lines
 
     def find(self, acc, role, name=None):
-        """The first accessible below acc with this role name (and name), or None."""
+        """The first accessible below acc with this role (and name), or None."""
         for c in self.descendants(acc):
-            if c.getRoleName() == role and (name is None or c.name == name):
+            if c.getRole() == role and (name is None or c.name == name):
                 return c
         return None
 
@@ -648,9 +661,41 @@ class Session:
         self._listeners.append((record, event_type))
         return got
 
+    def qt_version(self):
+        """The game's Qt release as it tells the accessibility bus, e.g. (6, 4)."""
+        app = wait_until("the game on the accessibility bus", self.app, 10)
+        return tuple(int(p) for p in app.get_toolkit_version().split(".")[:2])
+
+    def announces(self):
+        """Whether the game's Qt makes screen-reader announcements (6.8 on), which a screen reader speaks as
+        they are. Before it the game shows a notification of its window instead, spoken with its role."""
+        return self.qt_version() >= (6, 8)
+
+    def listen_announcements(self):
+        """The texts the game announces from now on, by the route its Qt takes, in the returned list, which
+        fills as the bus is pumped."""
+        got = []
+        if self.announces():
+            event_type = "object:announcement"
+
+            def record(event):
+                got.append(str(event.any_data))
+        else:
+            event_type = "object:state-changed:showing"
+
+            def record(event):
+                try:
+                    if event.detail1 and event.source.getRole() == Role.NOTIFICATION:
+                        got.append(event.source.name)
+                except Exception:
+                    got.append(None)
+        self.atspi.Registry.registerEventListener(record, event_type)
+        self._listeners.append((record, event_type))
+        return got
+
     def find_top(self, name):
         for role, n, w in self.top_levels():
-            if n == name and role not in ("dialog", "alert"):
+            if n == name and role not in (Role.DIALOG, Role.ALERT):
                 return w
         return None
 
@@ -659,7 +704,7 @@ class Session:
         w = self.find_top(window_name)
         if w is None:
             return None
-        return [self.text_of(c) for c in self.descendants(w) if c.getRoleName() == "label"]
+        return [self.text_of(c) for c in self.descendants(w) if c.getRole() == Role.LABEL]
 
     def label(self, window_name):
         """The text of the single label of a window (the score, the seconds)."""
@@ -675,7 +720,7 @@ class Session:
         check(w is not None, f"window {window_name!r} is not shown on the accessibility bus")
         result = {}
         for c in self.descendants(w):
-            if c.getRoleName() == "push button":
+            if c.getRole() == Role.PUSH_BUTTON:
                 result[c.name] = c.getState().contains(self.atspi.STATE_SENSITIVE)
         return result
 
@@ -689,18 +734,20 @@ class Session:
         """The shown message and error boxes, in the order the bus lists them."""
         found = []
         for role, name, w in self.top_levels():
-            if role not in ("dialog", "alert"):
+            if role not in (Role.DIALOG, Role.ALERT):
                 continue
-            texts, ok = [], None
+            texts, ok, icon = [], None, None
             for c in self.descendants(w):
-                r = c.getRoleName()
-                if r == "label" and c.name:
+                r = c.getRole()
+                if r in (Role.LABEL, Role.IMAGE) and c.name in ICON_NAMES:
+                    icon = c
+                elif r == Role.LABEL and c.name:
                     texts.append(c.name)
-                elif r == "push button" and c.name == "OK":
+                elif r == Role.PUSH_BUTTON and c.name == "OK":
                     ok = c
             # The icon label carries the box's kind as its name; the message is the longest label.
             text = max(texts, key=len) if texts else ""
-            found.append(Box(name, text, ok, role))
+            found.append(Box(name, text, ok, role, icon))
         return found
 
     def wait_box(self, timeout=10):
@@ -724,25 +771,29 @@ class Session:
                    timeout)
 
     def box_icon(self, box):
-        """The standard icon of a shown box, told by its colours: "information" (blue), "warning" (yellow),
-        "error" (red), or None."""
+        """The standard icon a shown box draws, told by what the box is: "information" or "warning" by the name
+        of the box's icon, "error" for the error box (an alert); None while no picture shows where the icon
+        stands. Not by its colours: those are one Qt release's (6.8 draws flat icons of its own)."""
+        if box.role == Role.ALERT:
+            kind = "error"
+        elif box.icon is not None:
+            kind = ICON_NAMES.get(box.icon.name)
+        else:
+            return None
         wins = self.windows(box.title)
         if len(wins) != 1:
             return None
         x, y, w, h, _, _ = wins[0].geometry()
-        shot = self.screenshot(x, y, min(70, w), h)
-        red = blue = yellow = 0
-        for r, g, b in shot.region(x, y, min(70, w), h):
-            red += r > 180 and g < 90 and b < 90
-            blue += b > 150 and r < 100 and g < 150
-            yellow += r > 200 and g > 170 and b < 80
-        if red >= 150 and not yellow:
-            return "error"
-        if yellow >= 200 and not red:
-            return "warning"
-        if blue >= 40 and not red and not yellow:
-            return "information"
-        return None
+        if box.icon is not None:
+            ix, iy, iw, ih = box.icon.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        else:  # the error box's icon, unnamed, stands at its top left
+            ix, iy, iw, ih = x, y, min(70, w), min(70, h)
+        if iw <= 0 or ih <= 0 or ix < x or iy < y or ix + iw > x + w or iy + ih > y + h:
+            return None
+        shot = self.screenshot(x, y, w, h)
+        face = shot.pixel(x + 1, y + h - 2)  # a corner of the box, where nothing is drawn
+        drawn = sum(1 for p in shot.region(ix, iy, iw, ih) if max(abs(a - b) for a, b in zip(p, face)) > 48)
+        return kind if drawn >= 0.15 * min(iw * ih, 32 * 32) else None
 
     def expect_box(self, title, icon, text=None, pattern=None, timeout=10):
         """Waits for one box; checks its caption, text (exact, or a regular expression) and icon."""

@@ -4,7 +4,7 @@
 
 import test_boltwhirl as bw
 import test_mouse as mo
-from harness import check, wait_until
+from harness import Role, check, wait_until
 
 LIT = "выделена"
 ARROW_NAMES = ["Стрелка вверх", "Стрелка влево", "Стрелка вниз", "Стрелка вправо"]  # by direction 0..3
@@ -14,13 +14,13 @@ OBJECT_NAMES = {"fon", "up", "left", "righ", "down", "imgMouse", "scores", "star
                 "slo", "Label1", "Label2", "Label3", "BitBtn1", "new", "help", "exit", "font", "progress",
                 "lbTime", "menu", "fmMain", "sl", "fmMenu", "fmGame"} | {f"bolt{n}" for n in range(1, 15)}
 
-MAIN_TREE = [("image", n) for n in ("Стрелка вверх", "Стрелка влево", "Стрелка вправо", "Стрелка вниз",
+MAIN_TREE = [(Role.IMAGE, n) for n in ("Стрелка вверх", "Стрелка влево", "Стрелка вправо", "Стрелка вниз",
                                     "Нажатая стрелка")] + \
-            [("label", "Очки")] + [("push button", c) for c in ("СТАРТ", "СТОП", "ПОМОЩЬ", "СЛОЖНОСТЬ")]
+            [(Role.LABEL, "Очки")] + [(Role.PUSH_BUTTON, c) for c in ("СТАРТ", "СТОП", "ПОМОЩЬ", "СЛОЖНОСТЬ")]
 
 
 def children(s, window):
-    return [(c.getRoleName(), c.name, c) for c in (window.getChildAtIndex(i) for i in range(window.childCount))
+    return [(c.getRole(), c.name, c) for c in (window.getChildAtIndex(i) for i in range(window.childCount))
             if c is not None]
 
 
@@ -28,7 +28,7 @@ def show_tree(s, title):
     """Prints the screen reader's view of a window (kept in the test's output) and checks it for object names."""
     w = s.find_top(title)
     check(w is not None, f"window {title!r} is not on the accessibility bus")
-    check(w.getRoleName() == "frame", f"window {title!r} reads as {w.getRoleName()!r}, not as a frame")
+    check(w.getRole() == Role.FRAME, f"window {title!r} reads as {w.getRoleName()!r}, not as a frame")
     print(f"  tree of {title!r}:")
     for line in s.dump(w):
         print("   ", line)
@@ -79,7 +79,7 @@ def mouseScreenReader(s, binary):
     game.press("СЛОЖНОСТЬ")
     s.wait_window(mo.DIFFICULTY_TITLE)
     d = show_tree(s, mo.DIFFICULTY_TITLE)
-    slider = s.find(d, "slider", "Сложность")
+    slider = s.find(d, Role.SLIDER, "Сложность")
     check(slider is not None, "no slider named 'Сложность'")
     v = slider.queryValue()
     check((v.minimumValue, v.currentValue, v.maximumValue) == (0, 2, 4),
@@ -88,7 +88,7 @@ def mouseScreenReader(s, binary):
           if rel.getRelationType() == s.atspi.RELATION_LABELLED_BY for i in range(rel.getNTargets())]
     check(not by, f"slider labelled by {by!r}: a screen reader would call it by its end")
     check(slider.description == "легко, сложно", f"slider's description {slider.description!r}")
-    ok = s.find(d, "push button", "OK")
+    ok = s.find(d, Role.PUSH_BUTTON, "OK")
     check(ok is not None, "no OK button in the difficulty window")
     s.click(*s.button_center(ok))
     s.wait_no_window(mo.DIFFICULTY_TITLE)
@@ -98,36 +98,38 @@ def mouseScreenReader(s, binary):
 def boltwhirlScreenReader(s, binary):
     game = bw.Game(s, binary)
     menu = show_tree(s, bw.MENU)
-    check([(r, n) for r, n, _ in children(s, menu)] == [("push button", c) for c in bw.MENU_BUTTONS],
+    check([(r, n) for r, n, _ in children(s, menu)] == [(Role.PUSH_BUTTON, c) for c in bw.MENU_BUTTONS],
           f"menu reads {[(r, n) for r, n, _ in children(s, menu)]!r}")
     game.new_game()
     w = show_tree(s, bw.GAME)
     kids = children(s, w)
-    bolts = sorted(n for r, n, _ in kids if r == "push button" and n.startswith("Болт "))
+    bolts = sorted(n for r, n, _ in kids if r == Role.PUSH_BUTTON and n.startswith("Болт "))
     check(bolts == sorted(f"Болт {n}" for n in range(1, 15)), f"bolts read {bolts!r}")
-    bar = s.find(w, "progress bar", "Прогресс")
+    bar = s.find(w, Role.PROGRESS_BAR, "Прогресс")
     check(bar is not None, "no progress bar named 'Прогресс'")
     v = bar.queryValue()
     check((v.minimumValue, v.currentValue, v.maximumValue) == (0, 0, 100), "the bar does not read 0 of 0..100")
-    seconds = s.find(w, "label", "Секунды")
+    seconds = s.find(w, Role.LABEL, "Секунды")
     check(seconds is not None and s.text_of(seconds).isdigit(), "no seconds label with a number")
-    check(s.find(w, "push button", "МЕНЮ") is not None, "no МЕНЮ button")
+    check(s.find(w, Role.PUSH_BUTTON, "МЕНЮ") is not None, "no МЕНЮ button")
     # A bolt picked through its Press action raises the bar to 5, as a click does; the lock holds for the next.
-    s.do_action(s.find(w, "push button", "Болт 7"))
+    s.do_action(s.find(w, Role.PUSH_BUTTON, "Болт 7"))
     game.wait_bar(5)
-    wait_until("the bar to read 5", lambda: s.find(w, "progress bar").queryValue().currentValue == 5, 3)
-    s.do_action(s.find(w, "push button", "Болт 3"))
+    wait_until("the bar to read 5", lambda: s.find(w, Role.PROGRESS_BAR).queryValue().currentValue == 5, 3)
+    s.do_action(s.find(w, Role.PUSH_BUTTON, "Болт 3"))
     showing = s.listen("object:state-changed:showing")
+    said = s.listen_announcements()
     s.wheel(down=True, notches=19)
     game.wait_state(gone={7}, bar=0)
-    # The bolt stops showing, and the window's notification says which went.
+    # The bolt stops showing, and the window announces which went (by the route of the game's Qt).
     wait_until("a screen reader to be told bolt 7 is gone",
-               lambda: (s.pump(), sorted(n for n, _ in showing) == ["Болт 7", "Болт 7 выкручен"])[1], 3)
+               lambda: (s.pump(), said == ["Болт 7 выкручен"] and
+                        {n for n, _ in showing} - {"Болт 7 выкручен"} == {"Болт 7"})[1], 3)
     left = wait_until("bolt 7 to leave the tree",
                       lambda: (lambda b: b if "Болт 7" not in b else None)(
-                          [n for r, n, _ in children(s, s.find_top(bw.GAME)) if r == "push button" and n.startswith("Болт ")]), 3)
+                          [n for r, n, _ in children(s, s.find_top(bw.GAME)) if r == Role.PUSH_BUTTON and n.startswith("Болт ")]), 3)
     check(len(left) == 13, f"after one bolt the tree holds {left!r}")
-    s.do_action(s.find(s.find_top(bw.GAME), "push button", "МЕНЮ"))
+    s.do_action(s.find(s.find_top(bw.GAME), Role.PUSH_BUTTON, "МЕНЮ"))
     s.wait_window(bw.MENU)
     game.press_menu("Выход")
     s.press_ok(s.expect_box("Warning", "warning", bw.FAREWELL))

@@ -9,7 +9,7 @@ import signal
 import tempfile
 import time
 
-from harness import POLL, SCREEN_H, SCREEN_W, check, holds, wait_until
+from harness import POLL, SCREEN_H, SCREEN_W, Role, check, holds, wait_until
 
 TITLE = "Arrowlark - Game By www.zorvane.net"
 ADDRESS = "www.zorvane.net"
@@ -101,18 +101,18 @@ class Game:
         self.press("СЛОЖНОСТЬ")
         s.wait_window(DIFFICULTY_TITLE)
         s.wait_active(DIFFICULTY_TITLE)
-        slider = wait_until("the difficulty slider", lambda: self._control("slider"), 5)
+        slider = wait_until("the difficulty slider", lambda: self._control(Role.SLIDER), 5)
         found = int(slider.queryValue().currentValue)
         if not slider.getState().contains(s.atspi.STATE_FOCUSED):
             s.key("Tab")
             wait_until("the slider to take the focus",
-                       lambda: self._control("slider").getState().contains(s.atspi.STATE_FOCUSED), 5)
+                       lambda: self._control(Role.SLIDER).getState().contains(s.atspi.STATE_FOCUSED), 5)
         s.key("Home")
         for _ in range(position):
             s.key("Right")
         wait_until(f"the slider at position {position}",
-                   lambda: int(self._control("slider").queryValue().currentValue) == position, 5)
-        ok = self._control("push button", "OK")
+                   lambda: int(self._control(Role.SLIDER).queryValue().currentValue) == position, 5)
+        ok = self._control(Role.PUSH_BUTTON, "OK")
         s.click(*s.button_center(ok))
         s.wait_no_window(DIFFICULTY_TITLE)
         s.wait_active(TITLE)
@@ -123,7 +123,7 @@ class Game:
         if w is None:
             return None
         for c in self.s.descendants(w):
-            if c.getRoleName() == role and (name is None or c.name == name):
+            if c.getRole() == role and (name is None or c.name == name):
                 return c
         return None
 
@@ -297,7 +297,7 @@ def missingArrow(s, binary):
         expected = f"Cannot open file \"{cwd}/str_left2.jpg\". No such file or directory."
         for round_no in (1, 2):
             box = s.expect_box("Arrowlark", "error", expected)
-            check(box.role == "alert", f"error box {round_no} is a {box.role}, not the standard message box")
+            check(box.role == Role.ALERT, f"error box {round_no} is a {box.role.value_nick}, not the standard message box")
             # Ticks fall due every 100 ms behind the box: still only this one box.
             check(holds(lambda: len(s.boxes()) == 1 and len(s.windows("Arrowlark")) == 1, 1.5),
                   f"boxes piled up: {s.boxes()!r}")

@@ -11,11 +11,12 @@ import time
 
 import test_boltwhirl as bw
 import test_mouse as mo
-from harness import POLL, OrcaSession, check, wait_until
+from harness import POLL, OrcaSession, Role, check, wait_until
 
 SESSION = OrcaSession
 
-# The lit arrow's direction in words, and how Orca speaks a notification of the window: no tick may say them.
+# The lit arrow's direction in words, and how Orca speaks a notification of the window before Qt 6.8
+# (from 6.8 the game announces, and Orca speaks the text alone): no tick may say them.
 SAID = ["вверх", "влево", "вниз", "вправо"]
 NOTE = "notification "
 
@@ -39,7 +40,7 @@ def directions(lines):
 
 def press(s, window, caption):
     """A button pressed as a screen reader's user presses it: through its accessibility action."""
-    s.do_action(s.find(s.find_top(window), "push button", caption))
+    s.do_action(s.find(s.find_top(window), Role.PUSH_BUTTON, caption))
 
 
 def settle():
@@ -59,11 +60,18 @@ def heard(s, box):
 
 
 def spoken_once(spoken, text, kind):
-    """The box's text is in exactly one phrase, the one that presents the box."""
+    """The box's text is in exactly one phrase, the one that presents the box: its kind (its caption), then
+    the text."""
     lines = [line for line in spoken if text in line]
     check(len(lines) == 1, f"box text {text[:40]!r} spoken {len(lines)} times: {lines!r}")
-    check(lines[0].rstrip(".") == f"{kind} dialog {text}".rstrip("."), f"box presented as {lines[0][:80]!r}")
+    check(lines[0].startswith(kind) and lines[0].index(text) > 0, f"box presented as {lines[0][:80]!r}")
     return spoken.index(lines[0])
+
+
+def slider_said(line, position):
+    """Orca's presentation of the difficulty slider at a position: its name, its role, the position first
+    (Orca 48 adds the share of the range)."""
+    return re.match(rf"{mo.DIFFICULTY_TITLE} slider {position}\b", line) is not None
 
 
 def mouseByEar(s, binary):
@@ -89,11 +97,11 @@ def mouseByEar(s, binary):
     press(s, mo.TITLE, "СЛОЖНОСТЬ")
     s.wait_window(mo.DIFFICULTY_TITLE)
     s.wait_active(mo.DIFFICULTY_TITLE)
-    wait_until("the slider to have the focus", lambda: game._control("slider") is not None and
-               game._control("slider").getState().contains(s.atspi.STATE_FOCUSED), 5)
+    wait_until("the slider to have the focus", lambda: game._control(Role.SLIDER) is not None and
+               game._control(Role.SLIDER).getState().contains(s.atspi.STATE_FOCUSED), 5)
     time.sleep(1.0)  # Orca presents the window and the focused slider
     s.key("Right")
-    wait_until("the slider at 3", lambda: int(game._control("slider").queryValue().currentValue) == 3, 5)
+    wait_until("the slider at 3", lambda: int(game._control(Role.SLIDER).queryValue().currentValue) == 3, 5)
     time.sleep(0.3)  # Orca speaks the new value
     s.key("Return")
     s.wait_no_window(mo.DIFFICULTY_TITLE)
@@ -109,14 +117,19 @@ def mouseByEar(s, binary):
     print(f"  on screen {[SAID[d] for d in seen]}, spoken {[SAID[d] for d in round1]}")
     check(len(seen) >= 3, f"the round showed only {seen!r}")
     check(not round1, f"directions spoken in the round: {round1!r}")
-    back = next(i for i in range(help1, len(spoken)) if spoken[i].startswith(mo.TITLE))
+    help2 = spoken_once(spoken, second.text, "Information")
+    # The boxes are gone once Orca echoes the Return that closed the second, or presents the main window again
+    # (Orca 43 does; Orca 48 may not, as no control of it takes the focus).
+    back = next(i for i in range(help2, len(spoken)) if spoken[i].startswith(mo.TITLE) or spoken[i] == "return")
     check(not directions(spoken[help1:back]), f"directions spoken while a box was open: {spoken[help1:back]!r}")
-    spoken_once(spoken, second.text, "Information")
-    slider = spoken.index("Сложность frame.")
-    check(not directions(spoken[back:slider]), f"directions spoken after the boxes closed: {spoken[back:slider]!r}")
+    window = next(i for i in range(back, len(spoken)) if spoken[i].startswith(mo.DIFFICULTY_TITLE))
+    check(not directions(spoken[back:window]), f"directions spoken after the boxes closed: {spoken[back:window]!r}")
     check(last_lit is not None, "no arrow lit after СТОП")
-    check(spoken[slider + 1] == "Сложность slider 2.", f"the slider was announced as {spoken[slider + 1]!r}")
-    check("3" in spoken[slider + 2:slider + 5], f"the slider's move was not spoken: {spoken[slider:slider + 5]!r}")
+    slider = next((i for i in range(window, len(spoken)) if spoken[i].startswith(f"{mo.DIFFICULTY_TITLE} slider")), None)
+    check(slider is not None and slider_said(spoken[slider], 2) and slider - window <= 1,
+          f"the window and slider were announced as {spoken[window:window + 2]!r}")
+    check(any(re.match(r"3\b", line) for line in spoken[slider + 1:slider + 4]),
+          f"the slider's move was not spoken: {spoken[slider:slider + 4]!r}")
     check(not any(line.startswith(("легко slider", "сложно slider")) for line in spoken),
           "the slider was named by one of its ends")
     spoken_once(spoken, mo.FAREWELL, "Warning")
@@ -162,13 +175,13 @@ def boltwhirlByEar(s, binary):
     game.origin = game.game.client_origin()
     box = s.matching_box("Information", bw.INSTRUCTION)
     window = s.find_top(bw.GAME)
-    s.do_action(s.find(window, "push button", "МЕНЮ"))
+    s.do_action(s.find(window, Role.PUSH_BUTTON, "МЕНЮ"))
     time.sleep(0.3)  # longer than any click Qt animates
     check(s.windows(bw.GAME) and not s.windows(bw.MENU), "МЕНЮ pressed under the box went back to the menu")
     heard(s, box)
     s.wait_active(bw.GAME)
     wait_until("the clock to run", lambda: s.label(bw.GAME) != "0", 3)
-    s.do_action(s.find(s.find_top(bw.GAME), "push button", "Болт 7"))
+    s.do_action(s.find(s.find_top(bw.GAME), Role.PUSH_BUTTON, "Болт 7"))
     game.wait_bar(5)
     s.wheel(down=True, notches=19)
     game.wait_state(gone={7}, bar=0)
@@ -184,11 +197,12 @@ def boltwhirlByEar(s, binary):
     spoken = s.spoken()
     show(spoken)
     at = spoken_once(spoken, bw.INSTRUCTION, "Information")
-    check(any(line.startswith("МЕНЮ push button") for line in spoken[at:]),
+    # The button by its name and role ("push button" in Orca 43, "button" in Orca 48).
+    check(any(re.match(r"МЕНЮ (push )?button\b", line) for line in spoken[at:]),
           "МЕНЮ was not spoken when the game window opened")
     # Orca reads the bar's value when it gets to the event, so the 100 held for a quarter second is heard only
     # at times; some progress always is.
-    check(any(re.fullmatch(r"\d+ percent\.", line) for line in spoken[at:]), "the bar's progress was not spoken")
+    check(any(re.fullmatch(r"\d+ percent\.?", line) for line in spoken[at:]), "the bar's progress was not spoken")
     check(any("Болт 7 выкручен" in line for line in spoken[at:]), "the unscrewed bolt was not spoken")
     spoken_once(spoken, bw.FAREWELL, "Warning")
 

@@ -7,7 +7,7 @@ import signal
 
 import test_boltwhirl as bw
 import test_mouse as mo
-from harness import check, holds, wait_until
+from harness import Role, check, holds, wait_until
 from wayland import WaylandSession, weston_missing
 
 SESSION = WaylandSession
@@ -19,7 +19,7 @@ ARROW_NAMES = ["Стрелка вверх", "Стрелка влево", "Стр
 
 def button(s, title, caption):
     w = s.wait_frame(title)
-    b = s.find(w, "push button", caption)
+    b = s.find(w, Role.PUSH_BUTTON, caption)
     check(b is not None, f"no button {caption!r} in {title!r}")
     return b
 
@@ -74,9 +74,9 @@ def boltwhirl(s, binary):
     check(s.find_top(bw.MENU) is None, "the menu is still shown with the game")
 
     game = s.wait_frame(bw.GAME)
-    s.do_action(s.find(game, "push button", "Болт 7"))
+    s.do_action(s.find(game, Role.PUSH_BUTTON, "Болт 7"))
     wait_until("the bar to read 5",
-               lambda: s.find(s.find_top(bw.GAME), "progress bar", "Прогресс").queryValue().currentValue == 5, 3)
+               lambda: s.find(s.find_top(bw.GAME), Role.PROGRESS_BAR, "Прогресс").queryValue().currentValue == 5, 3)
     wait_until("the clock to run", lambda: int(s.label(bw.GAME)) >= 1, 3)
 
     s.do_action(button(s, bw.GAME, "МЕНЮ"))

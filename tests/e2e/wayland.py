@@ -6,7 +6,7 @@ import os
 import shutil
 import subprocess
 
-from harness import Session, check, wait_until
+from harness import Role, Session, check, wait_until
 
 
 def weston_missing():
@@ -66,7 +66,7 @@ class WaylandSession(Session):
     def press_ok(self, box, timeout=10):
         """OK through its Press action; waits until that box is gone (the next one may look the same)."""
         def box_paths():
-            return {w.path for role, _, w in self.top_levels() if role in ("dialog", "alert")}
+            return {w.path for role, _, w in self.top_levels() if role in (Role.DIALOG, Role.ALERT)}
         before = box_paths()
         self.do_action(box.ok)
         wait_until(f"box {box.text[:40]!r} to go",

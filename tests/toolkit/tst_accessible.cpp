@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <functional>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "support/modal.h"
 #include "toolkit/accessible.h"
@@ -96,6 +99,51 @@ void press(QWidget* w) {
   iface(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QCoreApplication::processEvents();
 }
+
+// What the toolkit sends a screen reader for announce(): from Qt 6.8 an announcement of the form (assertive:
+// a newer text outdates the last), before it its notification child shown, holding the text.
+struct Sent {
+  QObject* from;
+  QString text;
+  bool operator==(const Sent&) const = default;
+};
+QList<Sent> sent;
+QMap<QString, bool> assertive;  // by text, as Qt 6.8 and later mark them
+
+void record(QAccessibleEvent* e) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  if (e->type() == QAccessible::Announcement) {
+    auto* a = static_cast<QAccessibleAnnouncementEvent*>(e);
+    sent.append({e->object(), a->message()});
+    assertive[a->message()] = a->politeness() == QAccessible::AnnouncementPoliteness::Assertive;
+  }
+#else
+  QAccessibleInterface* i = e->accessibleInterface();
+  if (e->type() == QAccessible::ObjectShow && i && i->role() == QAccessible::Notification)
+    sent.append({i->parent()->object(), i->text(QAccessible::Name)});
+#endif
+}
+
+// Accessibility switched on, as a screen reader on the bus switches it, with the events recorded instead of sent.
+class Recording {
+public:
+  Recording() : wasActive_(QAccessible::isActive()), before_(QAccessible::installUpdateHandler(record)) {
+    sent.clear();
+    assertive.clear();
+    platform()->setActive(true);
+  }
+  ~Recording() {
+    QAccessible::installUpdateHandler(before_);
+    platform()->setActive(wasActive_);
+  }
+  static QPlatformAccessibility* platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+private:
+  bool wasActive_;
+  QAccessible::UpdateHandler before_;
+};
 
 // Longer than any click Qt animates (100 ms): a click that comes late comes within it.
 void waitOutLateClicks() { QTest::qWait(150); }
@@ -341,6 +389,28 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&other));
     announce(form, QStringLiteral("вниз"));
     QCOMPARE(note->text(QAccessible::Name), QStringLiteral("влево"));
+#endif
+  }
+
+  // Each Qt has one route (see record()); the end-to-end suite hears Orca speak what goes out by it.
+  void anAnnouncementGoesOutFromTheActiveWindowOnly() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    Recording recording;
+    QVERIFY(QAccessible::isActive());
+    announce(form, QStringLiteral("вверх"));
+    announce(form, QStringLiteral("вверх"));  // the same text again is a new tick, said again
+    announce(form, QStringLiteral("влево"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    announce(form, QStringLiteral("вниз"));
+    const QList<Sent> expected{{form, QStringLiteral("вверх")}, {form, QStringLiteral("вверх")},
+                               {form, QStringLiteral("влево")}};
+    QCOMPARE(sent, expected);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QVERIFY(assertive.value(QStringLiteral("вверх")) && assertive.value(QStringLiteral("влево")));
 #endif
   }
 
