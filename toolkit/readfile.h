@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,9 @@ QByteArray readRegularFile(const QString& fileName, qint64 limit, qsizetype head
                            const std::function<void(const QByteArray& head)>& checkHead);
 
 // The full path of fileName as the system writes it, for messages.
-QString fullPathOf(const QString& fileName);
+inline QString fullPathOf(const QString& fileName) {
+  // filePath adds no second separator when the folder is the root.
+  return QDir::toNativeSeparators(QDir(QDir::currentPath()).filePath(fileName));
+}
 
 }  // namespace tk

@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/readfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QVarLengthArray>
 #include <cerrno>
@@ -61,11 +60,6 @@ qsizetype readUpTo(int fd, char* into, qsizetype size, const QString& fileName) 
   return got;
 }
 }  // namespace
-
-QString fullPathOf(const QString& fileName) {
-  // filePath adds no second separator when the folder is the root.
-  return QDir::toNativeSeparators(QDir(QDir::currentPath()).filePath(fileName));
-}
 
 QByteArray readRegularFile(const QString& fileName, qint64 limit, qsizetype headBytes,
                            const std::function<void(const QByteArray& head)>& checkHead) {

@@ -70,10 +70,6 @@ qsizetype readUpTo(HANDLE h, char* into, qsizetype size, const QString& fileName
 
 }  // namespace
 
-QString fullPathOf(const QString& fileName) {
-  return QDir::toNativeSeparators(QDir(QDir::currentPath()).filePath(fileName));
-}
-
 QByteArray readRegularFile(const QString& fileName, qint64 limit, qsizetype headBytes,
                            const std::function<void(const QByteArray& head)>& checkHead) {
   if (isDeviceName(fileName) || isDevicePath(fileName))
