@@ -6,6 +6,7 @@ import ctypes
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -344,13 +345,15 @@ class Session:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(rc)
             argv += ["--config-file", path]
+        # openbox claims the screen (_NET_SUPPORTING_WM_CHECK) well before it reads its events: a window
+        # mapped in between can have its map request taken into openbox's own queue while it looks for
+        # windows to manage, where it waits until some other event reaches openbox. --startup runs its
+        # command once that is done, just before openbox's event loop.
+        ready = os.path.join(self.tmp, "openbox-ready")
+        argv += ["--startup", f"touch {shlex.quote(ready)}"]
         self._spawn("openbox", argv, stdout=subprocess.DEVNULL,
                     stderr=open(os.path.join(self.tmp, "openbox.log"), "wb"))
-
-        def managing():
-            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-            return "window id" in out
-        wait_until("openbox to manage the screen", managing, 20, interval=0.05)
+        wait_until("openbox to manage the screen", lambda: os.path.exists(ready), 20, interval=0.05)
 
     def _teardown(self):
         for record, event_type in self._listeners:
