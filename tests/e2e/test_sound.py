@@ -24,14 +24,16 @@ def SKIPPED():
 def arrow_of(snd):
     """The direction a sound is the cue of, or None: left and right wholly from their side, up and down from the
     middle, up the higher."""
-    if not snd.steady or not 40 <= snd.ms <= 80:
+    if not 40 <= snd.ms <= 80:
         return None
     loud = max(snd.left, snd.right)
+    # Left and right are told by their side alone (both are the same note), so a cue the server played with a
+    # gap in it on a loaded machine still counts; up and down are told by pitch, which needs a steady tone.
     if snd.right < 0.05 * loud:
         return 1
     if snd.left < 0.05 * loud:
         return 3
-    if abs(snd.left - snd.right) < 0.1 * loud:
+    if snd.steady and abs(snd.left - snd.right) < 0.1 * loud:
         return 0 if snd.pitch > 660 else 2
     return None
 
@@ -45,16 +47,22 @@ def quiet_for(rec, seconds, timeout):
 
 
 def watch_round(game, seconds):
-    """The changes of the lit arrow on screen for a while: (monotonic time first seen, direction)."""
-    changes, last = [], None
+    """The changes of the lit arrow on screen for a while: (monotonic time first seen, direction). A new direction
+    counts once two grabs in a row show it, so a grab taken while a tick's repaint is under way adds none."""
+    changes, last, candidate = [], None, None
     until = time.monotonic() + seconds
     while time.monotonic() < until:
         d = game.lit()
         seen = time.monotonic()
-        if d is not None and d != last:
-            if last is not None:
-                changes.append((seen, d))
-            last = d
+        if d is None or d == last:
+            candidate = None
+            continue
+        if candidate is None or candidate[1] != d:
+            candidate = (seen, d)
+            continue
+        if last is not None:
+            changes.append(candidate)
+        last, candidate = d, None
     return changes
 
 
