@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import threading
 import time
+import wave
 
 from harness import OrcaSession, Session, check, wait_until
 
@@ -70,6 +71,16 @@ class Recording:
             late = sorted((t - n / RATE - start) * 1000 for t, n in self.arrivals)
         return late[len(late) // 2], late[int(len(late) * 0.95)]
 
+    def save(self, path):
+        """Writes what was recorded so far as a WAV file (kept with a failed scenario's artifacts)."""
+        with self.lock:
+            data = bytes(self.data)
+        with wave.open(path, "wb") as w:
+            w.setnchannels(2)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(data)
+
     def channels(self, t0, t1):
         """The left and right samples heard between monotonic times t0 and t1."""
         start = self.start()
@@ -111,8 +122,29 @@ def _pitch(samples):
     return (count - 1) * RATE / (last - first) if count > 1 and last > first else 0.0
 
 
-def sounds(rec, t0, t1, gap_ms=3):
-    """The loud stretches heard between t0 and t1; gaps of up to gap_ms of quiet do not split a stretch."""
+def _pieces(loud, first, end):
+    """A loud stretch's blocks first..end split where two notes run into each other: at a dip to under a fifth
+    of the stretch's peak with a part of at least half the peak on each side (one note fading out as the next
+    fades in, when two ticks come close together). The dip, where both sound, belongs to neither."""
+    peak = max(max(x) for x in loud[first:end + 1])
+    dip = [max(x) < 0.2 * peak for x in loud]
+    pieces, s, i = [], first, first + 1
+    while i < end:
+        if dip[i] and not dip[i - 1] and max(max(x) for x in loud[s:i]) >= 0.5 * peak:
+            j = i
+            while j < end and dip[j]:
+                j += 1
+            if max(max(x) for x in loud[j:end + 1]) >= 0.5 * peak:
+                pieces.append((s, i - 1))
+                s, i = j, j
+        i += 1
+    pieces.append((s, end))
+    return pieces
+
+
+def sounds(rec, t0, t1, gap_ms=3, each_note=False):
+    """The loud stretches heard between t0 and t1; gaps of up to gap_ms of quiet do not split a stretch. With
+    each_note, notes that run into each other are sounds of their own (a cue of one note each)."""
     left, right, start = rec.channels(t0, t1)
     blocks = min(len(left), len(right)) // BLOCK
     loud = []
@@ -133,15 +165,18 @@ def sounds(rec, t0, t1, gap_ms=3):
             else:
                 quiet += 1
             b += 1
-        pl = max(p for p, _ in loud[first:end + 1])
-        pr = max(p for _, p in loud[first:end + 1])
-        side = left if pl >= pr else right
-        lo = first * BLOCK
-        # The pitch of the first 12 ms, and whether 4 ms on it is the same (a note does, speech seldom).
-        p1 = _pitch(side[lo:lo + 12 * BLOCK])
-        p2 = _pitch(side[lo + 4 * BLOCK:lo + 16 * BLOCK])
-        steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
-        found.append(Sound(start + first / 1000, end - first + 1, pl, pr, p1, steady))
+        for first, end in (_pieces(loud, first, end) if each_note else [(first, end)]):
+            pl = max(p for p, _ in loud[first:end + 1])
+            pr = max(p for _, p in loud[first:end + 1])
+            side = left if pl >= pr else right
+            lo = first * BLOCK
+            # The pitch of 12 ms from 2 ms in, and whether 4 ms later it is the same (a note does, speech
+            # seldom). Not from the very start: a note the server began a few samples into its fade starts
+            # mid-wave, and that jump from silence would count as one more rising zero crossing.
+            p1 = _pitch(side[lo + 2 * BLOCK:lo + 14 * BLOCK])
+            p2 = _pitch(side[lo + 6 * BLOCK:lo + 18 * BLOCK])
+            steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
+            found.append(Sound(start + first * BLOCK / RATE, end - first + 1, pl, pr, p1, steady))
     return found
 
 
@@ -164,6 +199,7 @@ class SoundSession(Session):
         return self
 
     def _start_pulse(self):
+        self.recordings = []
         runtime = os.path.join(self.tmp, "pulse")
         os.mkdir(runtime, 0o700)
         socket = os.path.join(runtime, "native")
@@ -186,7 +222,9 @@ class SoundSession(Session):
         """A recording of everything the sink plays, or of what the program named binary plays into it alone
         (once it plays; bounded wait)."""
         if binary is None:
-            return Recording(self)
+            rec = Recording(self)
+            self.recordings.append(rec)
+            return rec
         name = os.path.basename(binary)
 
         def stream():
@@ -195,7 +233,9 @@ class SoundSession(Session):
                 if f'application.process.binary = "{name}"' in block:
                     return block.split("#", 1)[1].split()[0]
             return None
-        return Recording(self, wait_until(f"{name}'s sound stream", stream, 10))
+        rec = Recording(self, wait_until(f"{name}'s sound stream", stream, 10))
+        self.recordings.append(rec)
+        return rec
 
     def screen_reader(self, on):
         """Turns the desktop's screen reader setting on or off, as its accessibility settings do: GNOME's
@@ -220,6 +260,11 @@ class SoundSession(Session):
                     shutil.copy(path, os.path.join(self.artifact_dir, name))
                 except OSError:
                     pass
+        for i, rec in enumerate(getattr(self, "recordings", [])):
+            try:
+                rec.save(os.path.join(self.artifact_dir, f"heard{i + 1}.wav"))
+            except OSError:
+                pass
 
 
 class OrcaSoundSession(OrcaSession, SoundSession):

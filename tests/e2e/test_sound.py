@@ -27,8 +27,8 @@ def arrow_of(snd):
     if not 40 <= snd.ms <= 80:
         return None
     loud = max(snd.left, snd.right)
-    # Left and right are told by their side alone (both are the same note), so a cue the server played with a
-    # gap in it on a loaded machine still counts; up and down are told by pitch, which needs a steady tone.
+    # Left and right are told by their side alone (both are the same note); up and down by pitch, which needs
+    # a steady tone.
     if snd.right < 0.05 * loud:
         return 1
     if snd.left < 0.05 * loud:
@@ -38,10 +38,14 @@ def arrow_of(snd):
     return None
 
 
-def quiet_for(rec, seconds, timeout):
-    """Waits until nothing has sounded for the last `seconds` (speech of a window, say); bounded by timeout."""
+def quiet_for(rec, seconds, timeout, after=None):
+    """Waits until nothing has sounded for the last `seconds` (speech of a window, say); bounded by timeout.
+    With `after` (a monotonic time), something must have sounded since then first: on a busy machine the speech
+    of a window that just opened can take longer than `seconds` to begin."""
     def still():
         now = time.monotonic()
+        if after is not None and not sounds(rec, after, now):
+            return False
         return now - rec.start() > seconds and not sounds(rec, now - seconds, now)
     wait_until(f"{seconds} s without sound", still, timeout, interval=0.2)
 
@@ -68,7 +72,7 @@ def watch_round(game, seconds):
 
 def judge_round(rec, changes, t0, t1, pace):
     """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures."""
-    heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1)]
+    heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1, each_note=True)]
     cues = [(snd.start, d) for snd, d in heard if d is not None]
     others = [snd for snd, d in heard if d is None]
     offsets, missed = [], []
@@ -80,7 +84,8 @@ def judge_round(rec, changes, t0, t1, pace):
             missed.append((round(seen - t0, 3), DIRECTIONS[d]))
     offsets.sort()
     ms = [round(x * 1000) for x in offsets]
-    print(f"  {pace}: {len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
+    print(f"  {pace}: the round began {t0 - rec.start():.3f} s into the recording; "
+          f"{len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
           f"{len(offsets)} changes matched; cue start minus first sight (ms): min {ms[0] if ms else '-'}, "
           f"median {ms[len(ms) // 2] if ms else '-'}, max {ms[-1] if ms else '-'}")
     if others:
@@ -109,8 +114,9 @@ def mouseCuesByEar(s, binary):
     median, p95 = rec.alignment()
     for pace, position in (("500 ms", None), ("100 ms", 4)):
         if position is not None:
+            asked = time.monotonic()
             game.set_difficulty(position)
-            quiet_for(rec, 1.0, 15)  # Orca reads the difficulty window and the main window again
+            quiet_for(rec, 1.0, 15, after=asked)  # Orca reads the difficulty window and the main window again
         t0 = time.monotonic()
         game.press("СТАРТ")
         changes = watch_round(game, 8 if position is None else 3)
@@ -140,7 +146,7 @@ def mouseSilentWithoutScreenReader(s, binary):
         game.press("СТОП")
         time.sleep(0.5)
         check(len(changes) >= 2, f"the round showed only {len(changes)} changes")
-        heard = [x for x in sounds(rec, t0, time.monotonic())]
+        heard = [x for x in sounds(rec, t0, time.monotonic(), each_note=True)]
         cues = [x for x in heard if arrow_of(x) is not None]
         clients = s.sound_clients(binary)
         print(f"  screen reader {'on' if on else 'off'}: {len(changes)} arrow changes in 3 s, {len(heard)} sounds "
