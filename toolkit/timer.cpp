@@ -11,6 +11,9 @@ TTimer::TTimer(QObject* owner, const char* name) : QObject(owner) {
   if (name)
     setObjectName(QString::fromLatin1(name));
   timer_.setTimerType(Qt::PreciseTimer);
+  // Each period is counted from the tick that began it: a tick held up by a busy machine is not
+  // made up for by the next one coming early, so a lit arrow (and its cue) always lasts a full period.
+  timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
 }
 
@@ -37,6 +40,8 @@ void TTimer::setInterval(int ms) {
 }
 
 void TTimer::tick() {
+  if (enabled_ && interval_ > 0)
+    timer_.start(interval_);
   // A tick whose handler is still open (in a message box or the error box of
   // its own failure) holds back further ticks instead of stacking them.
   if (inTick_ || !OnTimer)

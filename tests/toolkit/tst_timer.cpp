@@ -67,6 +67,25 @@ private slots:
     QVERIFY(ms >= 0 && ms < 380);
   }
 
+  void aLateTickIsFollowedByAFullPeriod() {
+    TTimer t(nullptr);
+    QElapsedTimer clock;
+    QList<qint64> at;
+    t.OnTimer = [&] { at << clock.elapsed(); };
+    t.setInterval(100);
+    clock.start();
+    t.setEnabled(true);
+    // The loop is busy when the first tick falls due (at 100 ms) and frees it 60 ms late.
+    QTimer::singleShot(30, [&] {
+      while (clock.elapsed() < 160) {
+      }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 2, 2000);
+    t.setEnabled(false);
+    QVERIFY2(at[0] >= 155, qPrintable(QString::number(at[0])));
+    QVERIFY2(at[1] - at[0] >= 95, qPrintable(QStringLiteral("ticks at %1 and %2 ms").arg(at[0]).arg(at[1])));
+  }
+
   void aStoppedTimerDoesNotTick() {
     TTimer t(nullptr);
     int ticks = 0;
