@@ -188,9 +188,14 @@ def mouseWithoutSoundServer(s, binary):
 mouseWithoutSoundServer.session = SoundSession
 
 
+BOLTWHIRL_NOTES = {987.77: "pick", 783.99: "full", 1046.5: "full²", 659.25: "drop", 523.25: "drop²", 392.0: "drop³"}
+
+
 def boltwhirlCuesByEar(s, binary):
     """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
-    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream."""
+    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
+    note by note. A cue is never queued behind another: when the bolts drop within the full bar's cue, the drop
+    cuts its end off."""
     game = bw.Game(s, binary)
     s.wait_active(bw.MENU)
     rec = s.record(binary)
@@ -204,18 +209,24 @@ def boltwhirlCuesByEar(s, binary):
     s.wheel(down=True, notches=1)
     game.wait_state(gone={7}, bar=0)
     time.sleep(0.5)
-    heard = sounds(rec, picked, time.monotonic())
-    print(f"  the game played, from the pick on: {heard!r}")
-    picks = [x for x in heard if x.steady and 30 <= x.ms <= 50 and near(x.pitch, 987.77)]
-    fulls = [x for x in heard if x.steady and 50 <= x.ms <= 70 and near(x.pitch, 783.99)]
-    drops = [x for x in heard if x.steady and 55 <= x.ms <= 80 and near(x.pitch, 659.25)]
-    check(len(heard) == 3, f"{len(heard)} sounds for a pick, a full bar and a drop")
-    check(len(picks) == 1 and 0 <= picks[0].start - picked < 0.5, f"the pick's cue: {picks!r}")
-    check(len(fulls) == 1 and 0 <= fulls[0].start - full < 0.5, f"the full bar's cue: {fulls!r}")
-    check(len(drops) == 1 and 0 < drops[0].start - fulls[0].start < 0.5, f"the drop's cue: {drops!r}")
-    print(f"  pick +{(picks[0].start - picked) * 1000:.0f} ms after the click began, full bar "
-          f"+{(fulls[0].start - full) * 1000:.0f} ms after the last notch began, drop "
-          f"+{(drops[0].start - fulls[0].start) * 1000:.0f} ms after the full bar")
+    # A sliver of a note that the next cue cut off within milliseconds is not heard as a note.
+    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True) if x.ms >= 8]
+    named = [next((name for hz, name in BOLTWHIRL_NOTES.items() if near(x.pitch, hz)), "?") for x in notes]
+    print(f"  the game played, from the pick on: {list(zip(named, notes))!r}")
+    at = {}
+    for name, x in zip(named, notes):
+        at.setdefault(name, x.start)
+    cut = "full" in at and "drop" in at and at["drop"] - at["full"] < 0.065  # the drop within the full cue
+    # Cut short, the full bar's second note may be there in part or not at all.
+    heard = [n for n in named if not (cut and n == "full²")]
+    expected = ["pick", "full"] + ([] if cut else ["full²"]) + ["drop", "drop²", "drop³"]
+    check(heard == expected, f"the notes of a pick, a full bar and a drop, in order: {named!r}")
+    check(0 <= at["pick"] - picked < 0.5, f"the pick's cue {at['pick'] - picked:.3f} s after the click")
+    check(0 <= at["full"] - full < 0.5, f"the full bar's cue {at['full'] - full:.3f} s after the last notch")
+    check(0 < at["drop"] - at["full"] < 0.5, f"the drop's cue {at['drop'] - at['full']:.3f} s after the full bar's")
+    print(f"  pick +{(at['pick'] - picked) * 1000:.0f} ms after the click began, full bar "
+          f"+{(at['full'] - full) * 1000:.0f} ms after the last notch began, drop "
+          f"+{(at['drop'] - at['full']) * 1000:.0f} ms after the full bar{' (cut it short)' if cut else ''}")
     game.press_menu_button()
     s.wait_window(bw.MENU)
 
