@@ -34,7 +34,7 @@ def arrow_of(snd):
     if snd.left < 0.05 * loud:
         return 3
     if snd.steady and abs(snd.left - snd.right) < 0.1 * loud:
-        return 0 if snd.pitch > 660 else 2
+        return 0 if near(snd.pitch, 880) else 2 if near(snd.pitch, 440) else None
     return None
 
 
