@@ -123,18 +123,19 @@ def _pitch(samples):
 
 
 def _pieces(loud, first, end):
-    """A loud stretch's blocks first..end split where two notes run into each other: at a dip to under a fifth
-    of the stretch's peak with a part of at least half the peak on each side (one note fading out as the next
-    fades in, when two ticks come close together). The dip, where both sound, belongs to neither."""
+    """A loud stretch's blocks first..end split where two notes run into each other: at a dip to under 40 % of
+    the stretch's peak with louder parts on each side (one note fading out as the next fades in, when two ticks
+    come close together, or one cut off at full level by the next, whose first millisecond of fading in stays
+    under 35 %). The dip, where both sound, belongs to neither."""
     peak = max(max(x) for x in loud[first:end + 1])
-    dip = [max(x) < 0.2 * peak for x in loud]
+    dip = [max(x) < 0.4 * peak for x in loud]
     pieces, s, i = [], first, first + 1
     while i < end:
-        if dip[i] and not dip[i - 1] and max(max(x) for x in loud[s:i]) >= 0.5 * peak:
+        if dip[i] and not dip[i - 1]:
             j = i
             while j < end and dip[j]:
                 j += 1
-            if max(max(x) for x in loud[j:end + 1]) >= 0.5 * peak:
+            if not dip[j]:
                 pieces.append((s, i - 1))
                 s, i = j, j
         i += 1
@@ -169,12 +170,13 @@ def sounds(rec, t0, t1, gap_ms=3, each_note=False):
             pl = max(p for p, _ in loud[first:end + 1])
             pr = max(p for _, p in loud[first:end + 1])
             side = left if pl >= pr else right
-            lo = first * BLOCK
+            lo, hi = first * BLOCK, (end + 1) * BLOCK
             # The pitch of 12 ms from 2 ms in, and whether 4 ms later it is the same (a note does, speech
             # seldom). Not from the very start: a note the server began a few samples into its fade starts
-            # mid-wave, and that jump from silence would count as one more rising zero crossing.
-            p1 = _pitch(side[lo + 2 * BLOCK:lo + 14 * BLOCK])
-            p2 = _pitch(side[lo + 6 * BLOCK:lo + 18 * BLOCK])
+            # mid-wave, and that jump from silence would count as one more rising zero crossing. Never past the
+            # end: a note cut short by the next would read as a blend of the two.
+            p1 = _pitch(side[lo + 2 * BLOCK:min(hi, lo + 14 * BLOCK)])
+            p2 = _pitch(side[lo + 6 * BLOCK:min(hi, lo + 18 * BLOCK)])
             steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
             found.append(Sound(start + first * BLOCK / RATE, end - first + 1, pl, pr, p1, steady))
     return found

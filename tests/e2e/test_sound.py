@@ -50,12 +50,15 @@ def quiet_for(rec, seconds, timeout, after=None):
     wait_until(f"{seconds} s without sound", still, timeout, interval=0.2)
 
 
-def watch_round(game, seconds):
+def watch_round(game, seconds, at_least=0):
     """The changes of the lit arrow on screen for a while: (monotonic time first seen, direction). A new direction
-    counts once two grabs in a row show it, so a grab taken while a tick's repaint is under way adds none."""
+    counts once two grabs in a row show it, so a grab taken while a tick's repaint is under way adds none. With
+    at_least, watches on (up to 6 s more) until that many changes were seen: a tick may light the same arrow again,
+    and a few ticks in a row often do."""
     changes, last, candidate = [], None, None
-    until = time.monotonic() + seconds
-    while time.monotonic() < until:
+    begun = time.monotonic()
+    while (time.monotonic() < begun + seconds
+           or len(changes) < at_least and time.monotonic() < begun + seconds + 6):
         d = game.lit()
         seen = time.monotonic()
         if d is None or d == last:
@@ -142,14 +145,14 @@ def mouseSilentWithoutScreenReader(s, binary):
         time.sleep(0.5)  # the game hears of it over the bus
         t0 = time.monotonic()
         game.press("СТАРТ")
-        changes = watch_round(game, 3)
+        changes = watch_round(game, 3, at_least=2)
         game.press("СТОП")
         time.sleep(0.5)
         check(len(changes) >= 2, f"the round showed only {len(changes)} changes")
         heard = [x for x in sounds(rec, t0, time.monotonic(), each_note=True)]
         cues = [x for x in heard if arrow_of(x) is not None]
         clients = s.sound_clients(binary)
-        print(f"  screen reader {'on' if on else 'off'}: {len(changes)} arrow changes in 3 s, {len(heard)} sounds "
+        print(f"  screen reader {'on' if on else 'off'}: {len(changes)} arrow changes seen, {len(heard)} sounds "
               f"({len(cues)} cues), {len(clients)} sound client(s) of the game")
         if on:
             check(len(cues) >= len(changes), f"{len(cues)} cues for {len(changes)} changes: {heard[:5]!r}")
@@ -191,6 +194,24 @@ mouseWithoutSoundServer.session = SoundSession
 BOLTWHIRL_NOTES = {987.77: "pick", 783.99: "full", 1046.5: "full²", 659.25: "drop", 523.25: "drop²", 392.0: "drop³"}
 
 
+def boltwhirl_heard(named, starts, notch):
+    """Checks that the notes named, begun at starts, are a pick, the full bar's cue and the drop's, in order, and
+    returns when each cue began (the full bar's None if nothing of it is left) and whether the drop cut the full
+    bar's cue off. A cue is never queued: a drop within the full bar's 60 ms of notes cuts them off, leaving the
+    first note whole or in part, then maybe a part of the second, too short to tell its pitch, or nothing."""
+    order = f"the notes of a pick, a full bar and a drop, in order: {named!r}"
+    check(named[:1] == ["pick"] and named[-3:] == ["drop", "drop²", "drop³"], order)
+    between, drop = named[1:-3], starts[-3]
+    full = starts[1] if between[:1] == ["full"] else None
+    cut = full is None or drop - full < 0.065
+    if between != ["full", "full²"]:
+        check(between in ([], ["?"], ["full"], ["full", "?"]), order)
+        # Without its first note heard, the full bar's cue began at most ~35 ms after the notch that filled it.
+        check(drop - (full or notch) < (0.065 if full else 0.1),
+              f"{order}: the full bar's cue cut off by a drop {drop - (full or notch):.3f} s after it")
+    return {"pick": starts[0], "full": full, "drop": drop}, cut
+
+
 def boltwhirlCuesByEar(s, binary):
     """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
     Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
@@ -209,24 +230,19 @@ def boltwhirlCuesByEar(s, binary):
     s.wheel(down=True, notches=1)
     game.wait_state(gone={7}, bar=0)
     time.sleep(0.5)
-    # A sliver of a note that the next cue cut off within milliseconds is not heard as a note.
-    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True) if x.ms >= 8]
+    # A sliver of a note that the next cue cut off within milliseconds is not heard as a note; the shortest
+    # whole note lasts 20 ms.
+    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True) if x.ms >= 12]
     named = [next((name for hz, name in BOLTWHIRL_NOTES.items() if near(x.pitch, hz)), "?") for x in notes]
     print(f"  the game played, from the pick on: {list(zip(named, notes))!r}")
-    at = {}
-    for name, x in zip(named, notes):
-        at.setdefault(name, x.start)
-    cut = "full" in at and "drop" in at and at["drop"] - at["full"] < 0.065  # the drop within the full cue
-    # Cut short, the full bar's second note may be there in part or not at all.
-    heard = [n for n in named if not (cut and n == "full²")]
-    expected = ["pick", "full"] + ([] if cut else ["full²"]) + ["drop", "drop²", "drop³"]
-    check(heard == expected, f"the notes of a pick, a full bar and a drop, in order: {named!r}")
+    at, cut = boltwhirl_heard(named, [x.start for x in notes], full)
     check(0 <= at["pick"] - picked < 0.5, f"the pick's cue {at['pick'] - picked:.3f} s after the click")
-    check(0 <= at["full"] - full < 0.5, f"the full bar's cue {at['full'] - full:.3f} s after the last notch")
-    check(0 < at["drop"] - at["full"] < 0.5, f"the drop's cue {at['drop'] - at['full']:.3f} s after the full bar's")
+    filled = at["full"] or full  # the full bar's cue, or the notch if the drop left nothing of it
+    check(0 <= filled - full < 0.5, f"the full bar's cue {filled - full:.3f} s after the last notch")
+    check(0 < at["drop"] - filled < 0.5, f"the drop's cue {at['drop'] - filled:.3f} s after the full bar's")
     print(f"  pick +{(at['pick'] - picked) * 1000:.0f} ms after the click began, full bar "
-          f"+{(at['full'] - full) * 1000:.0f} ms after the last notch began, drop "
-          f"+{(at['drop'] - at['full']) * 1000:.0f} ms after the full bar{' (cut it short)' if cut else ''}")
+          f"+{(filled - full) * 1000:.0f} ms after the last notch began, drop +{(at['drop'] - filled) * 1000:.0f} ms "
+          f"after {'the full bar' if at['full'] else 'the notch'}{' (cut it short)' if cut else ''}")
     game.press_menu_button()
     s.wait_window(bw.MENU)
 
