@@ -128,14 +128,17 @@ def _pieces(loud, first, end):
     come close together, or one cut off at full level by the next, whose first millisecond of fading in stays
     under 35 %). The dip, where both sound, belongs to neither."""
     peak = max(max(x) for x in loud[first:end + 1])
-    dip = [max(x) < 0.4 * peak for x in loud]
+
+    def dip(b):
+        return max(loud[b]) < 0.4 * peak
+
     pieces, s, i = [], first, first + 1
     while i < end:
-        if dip[i] and not dip[i - 1]:
+        if dip(i) and not dip(i - 1):
             j = i
-            while j < end and dip[j]:
+            while j < end and dip(j):
                 j += 1
-            if not dip[j]:
+            if not dip(j):
                 pieces.append((s, i - 1))
                 s, i = j, j
         i += 1

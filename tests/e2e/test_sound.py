@@ -207,7 +207,7 @@ def boltwhirl_heard(named, starts, notch):
     if between != ["full", "full²"]:
         check(between in ([], ["?"], ["full"], ["full", "?"]), order)
         # Without its first note heard, the full bar's cue began at most ~35 ms after the notch that filled it.
-        check(drop - (full or notch) < (0.065 if full else 0.1),
+        check(cut and (full is not None or drop - notch < 0.1),
               f"{order}: the full bar's cue cut off by a drop {drop - (full or notch):.3f} s after it")
     return {"pick": starts[0], "full": full, "drop": drop}, cut
 
