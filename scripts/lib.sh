@@ -1,0 +1,64 @@
+# lib.sh: what the scripts share: the user's cache folder, the compiler cache, the machine's own Debian archive.
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced, never run.
+
+# The invoking user's cache folder, also when a script runs under sudo: what it makes there stays theirs.
+games_cache() {
+  local home=$HOME
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    home=$(getent passwd "$SUDO_USER" | cut -d: -f6)
+  fi
+  echo "${XDG_CACHE_HOME:-$home/.cache}/zorvane-games"
+}
+
+# mkdir -p, and every folder it makes owned by the user who invoked sudo when run under it.
+games_mkdir() {
+  local d p made
+  for d; do
+    made=()
+    p=$d
+    while [ ! -e "$p" ]; do made=("$p" "${made[@]}"); p=$(dirname "$p"); done
+    mkdir -p "$d"
+    if [ ${#made[@]} -gt 0 ] && [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ]; then
+      chown "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "${made[@]}"
+    fi
+  done
+}
+
+# The compiler cache for every build: kept in the user's cache folder, and keyed by paths relative to the
+# source tree, so that a fresh clone in another folder finds what an earlier clone compiled.
+# Sets ccache_cmake to the CMake options that put it in front of the compilers (empty without ccache).
+games_ccache() {
+  ccache_cmake=()
+  command -v ccache >/dev/null || return 0
+  export CCACHE_DIR=${CCACHE_DIR:-$(games_cache)/ccache}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
+  export CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  games_mkdir "$CCACHE_DIR"
+  ccache_cmake=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
+
+# The Debian archive this machine's apt uses (its own mirror or cache included), as URI and suite:
+# "URI SUITE" per line for the suites the host's packages come from (security updates included).
+debian_sources() {
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' 'Origin: Debian' | sort -u
+}
+
+# The main archive's URI alone (not the security one), for debootstrap.
+debian_archive() {
+  apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 'Origin: Debian' 'Label: Debian' | sort -u | head -1
+}
+
+# apt's proxy, if the machine's apt configuration sets one, for tools that fetch without apt (debootstrap).
+debian_proxy_env() {
+  local proxy
+  proxy=$(apt-config shell p Acquire::http::Proxy | sed -n "s/^p='\(.*\)'$/\1/p")
+  if [ -n "$proxy" ] && [ "$proxy" != DIRECT ] && [ -z "${http_proxy:-}" ]; then
+    export http_proxy=$proxy
+  fi
+}
+
+# Prints how long a stage took since `stage_begin`.
+stage_begin() { stage_started=$SECONDS; echo "== $*"; stage_name=$*; }
+stage_end() { echo "   (${stage_name%%:*}: $((SECONDS - stage_started)) s)"; }
