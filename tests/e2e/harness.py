@@ -587,8 +587,9 @@ class Session:
     def text_of(self, acc):
         """What the accessible reads as text: its Text interface when it has one, else its name."""
         try:
-            t = acc.queryText()
-            return t.getText(0, t.characterCount)
+            # To the end in one call: a count asked first can be of the text before a change, and the text
+            # then read after it ("1" of "11").
+            return acc.queryText().getText(0, -1)
         except NotImplementedError:
             return acc.name
 
@@ -907,16 +908,26 @@ class OrcaSession(Session):
                        (desktop.getChildAtIndex(i) for i in range(desktop.childCount)))
         wait_until("Orca on the accessibility bus", orca_listening, 30, interval=0.1)
 
+    ORCA_STOPS = 10  # s Orca gets to end on SIGTERM before it is killed
+
     def spoken(self):
-        """Stops Orca (once) and returns what it spoke, in order."""
+        """Stops Orca (once) and returns what it spoke, in order. An Orca that hangs on its way out is killed:
+        that is the screen reader's fault, not the game's, and it is reported as such; what it had not yet
+        written to its debug file is then missing, which only a scenario that judges the speech notices."""
         if self._spoken is None:
             if self.orca.poll() is None:
                 # The whole group: unshare and the shell hold SIGTERM back and wait for Orca, which takes it.
                 os.killpg(self.orca.pid, signal.SIGTERM)
                 try:
-                    self.orca.wait(timeout=15)
+                    self.orca.wait(timeout=self.ORCA_STOPS)
                 except subprocess.TimeoutExpired:
-                    raise Failure("Orca did not stop within 15 s of SIGTERM")
+                    print(f"  environment: Orca did not stop within {self.ORCA_STOPS} s of SIGTERM and was killed; "
+                          f"the end of its speech log may be missing")
+                    try:
+                        os.killpg(self.orca.pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+                    self.orca.wait(timeout=10)
             self._stop_speech_server()
             check(os.path.exists(self.orca_log), "Orca wrote no debug file")
             with open(self.orca_log, encoding="utf-8", errors="replace") as f:

@@ -28,12 +28,20 @@ def missing():
 
 
 class Recording:
-    """parec on the sink's monitor, raw 16-bit stereo, read as it comes. Frame n of the recording was heard at
-    start + n / RATE on time.monotonic(); start is the earliest that fits every chunk's arrival (a chunk can
-    only arrive after its last frame was played), so the estimate errs late by at most the quickest delivery."""
+    """parec on the sink's monitor, raw 16-bit stereo, read as it comes, and put on the wall clock
+    (time.monotonic()). A sound server may deliver nothing while its sink is idle, so the samples received are
+    not a clock: they come in stretches, each heard from its own start on, and any time no stretch covers was
+    silent. A stretch's start is the earliest that fits every chunk's arrival (a chunk can only arrive after its
+    last frame was played), so the estimate errs late by at most the quickest delivery. A chunk that arrives
+    well after the stretch's frames could have played begins a new stretch; should later chunks show that the
+    stream was continuous after all (a reader held up on a busy machine), the two are one again."""
+
+    GAP = 0.25  # a chunk this much later than its stretch allows begins a new one (s)
+    SETTLED = 0.3  # what was not delivered this long ago was silence (s)
 
     def __init__(self, session, stream=None):
         self.data = bytearray()
+        self.stretches = []  # [monotonic start, first frame, frames], in order
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
         source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", SINK + ".monitor"]
@@ -41,54 +49,96 @@ class Recording:
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
                                    stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(session.tmp, "parec.log"), "wb"))
+        self.begun = time.monotonic()
         self.thread = threading.Thread(target=self._read, daemon=True)
         self.thread.start()
-        wait_until("the recording to run", lambda: self.frames() > RATE // 10, 10)
+        pid = f'application.process.id = "{self.proc.pid}"'
+        wait_until("the recording to run",
+                   lambda: pid in session.run(["pactl", "list", "source-outputs"]), 10, interval=0.05)
 
     def _read(self):
         fd = self.proc.stdout.fileno()
+        pending = b""
         while True:
             chunk = os.read(fd, 4096)
             now = time.monotonic()
             if not chunk:
                 return
+            pending += chunk
+            whole = len(pending) // 4 * 4
             with self.lock:
-                self.data += chunk
-                self.arrivals.append((now, len(self.data) // 4))
+                self._add(now, pending[:whole])
+            pending = pending[whole:]
+
+    def _add(self, now, chunk):
+        n = len(chunk) // 4
+        if not n:
+            return
+        first = len(self.data) // 4
+        self.data += chunk
+        last = self.stretches[-1] if self.stretches else None
+        if last is None or now - (last[0] + (last[2] + n) / RATE) > self.GAP:
+            self.stretches.append([now - n / RATE, first, n])
+        else:
+            last[2] += n
+            last[0] = min(last[0], now - last[2] / RATE)
+            # A new stretch that now starts within its predecessor was the same one.
+            if len(self.stretches) > 1:
+                prev = self.stretches[-2]
+                if last[0] < prev[0] + prev[2] / RATE:
+                    prev[0] = min(prev[0], last[0] - prev[2] / RATE)
+                    prev[2] += last[2]
+                    self.stretches.pop()
+        self.arrivals.append((now, first + n))
 
     def frames(self):
         with self.lock:
             return len(self.data) // 4
 
     def start(self):
+        """When the recording began to listen (its first stretch can begin later, at the first sound)."""
         with self.lock:
-            return min(t - n / RATE for t, n in self.arrivals)
+            return min([self.begun] + [st[0] for st in self.stretches[:1]])
 
     def alignment(self):
-        """How far the chunks' arrivals stray from the estimate: median and 95th percentile, in ms."""
-        start = self.start()
+        """How far the chunks' arrivals stray from their stretch's estimate: median and 95th percentile, in ms."""
         with self.lock:
-            late = sorted((t - n / RATE - start) * 1000 for t, n in self.arrivals)
+            late = sorted((t - start - (end - first) / RATE) * 1000 for t, end in self.arrivals
+                          for start, first, n in self.stretches if first < end <= first + n)
+        if not late:
+            return 0.0, 0.0
         return late[len(late) // 2], late[int(len(late) * 0.95)]
 
     def save(self, path):
-        """Writes what was recorded so far as a WAV file (kept with a failed scenario's artifacts)."""
-        with self.lock:
-            data = bytes(self.data)
+        """Writes what was heard so far, on the clock (silence where nothing came), as a WAV file (kept with a
+        failed scenario's artifacts)."""
+        left, right, _ = self.channels(self.start(), time.monotonic())
+        samples = array.array("h", bytes(2 * 2 * len(left)))
+        samples[0::2], samples[1::2] = left, right
         with wave.open(path, "wb") as w:
             w.setnchannels(2)
             w.setsampwidth(2)
             w.setframerate(RATE)
-            w.writeframes(data)
+            w.writeframes(samples.tobytes())
 
     def channels(self, t0, t1):
-        """The left and right samples heard between monotonic times t0 and t1."""
-        start = self.start()
-        a, b = max(0, int((t0 - start) * RATE)), max(0, int((t1 - start) * RATE))
+        """The left and right samples heard between monotonic times t0 and t1 (silence where no stretch covers
+        them), and the time of the first."""
+        frames = max(0, int((t1 - t0) * RATE))
+        out = array.array("h", bytes(4 * frames))
         with self.lock:
-            samples = array.array("h", bytes(self.data[a * 4:b * 4]))
-        return samples[0::2], samples[1::2], start + a / RATE
-
+            for start, first, n in self.stretches:
+                a = max(0, int(round((t0 - start) * RATE)))  # first frame of the stretch inside
+                b = min(n, int(round((t1 - start) * RATE)))
+                if a >= b:
+                    continue
+                at = int(round((start - t0) * RATE)) + a
+                if at < 0:
+                    a, at = a - at, 0
+                b = min(b, a + frames - at)
+                if a < b:
+                    out[2 * at:2 * (at + b - a)] = array.array("h", bytes(self.data[(first + a) * 4:(first + b) * 4]))
+        return out[0::2], out[1::2], t0
 
 class Sound:
     """One run of sound between two times: its loud stretches, each with its start (monotonic), length, the peak

@@ -43,7 +43,7 @@ def quiet_for(rec, seconds, timeout, after=None):
     With `after` (a monotonic time), something must have sounded since then first: on a busy machine the speech
     of a window that just opened can take longer than `seconds` to begin."""
     def still():
-        now = time.monotonic()
+        now = time.monotonic() - rec.SETTLED  # what may still be on its way is not yet silence
         if after is not None and not sounds(rec, after, now):
             return False
         return now - rec.start() > seconds and not sounds(rec, now - seconds, now)
@@ -113,7 +113,8 @@ def mouseCuesByEar(s, binary):
     the left, right from the right, up above down in the middle); after СТОП all sound ends within 1.5 s."""
     game = mo.Game(s, binary)
     rec = s.record()
-    quiet_for(rec, 1.0, 15)  # Orca presents the window
+    # Orca presents the window: its speech may begin a second or more after the window shows on a busy machine.
+    quiet_for(rec, 1.0, 15, after=rec.start())
     median, p95 = rec.alignment()
     for pace, position in (("500 ms", None), ("100 ms", 4)):
         if position is not None:
@@ -131,7 +132,8 @@ def mouseCuesByEar(s, binary):
         judge_stop(rec, stopped, pace)
     median2, p95_2 = rec.alignment()
     print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
-          f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end")
+          f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end; {len(rec.stretches)} stretch(es) "
+          f"delivered")
     game.close_with_farewell()
 
 
