@@ -61,7 +61,7 @@ const tk::ControlDecl kControls[] = {
     {.name = "menu", .bounds = {288, 440, 89, 33}, .caption = QStringLiteral("МЕНЮ"), .font = {19, tk::clWindowText},
      .options = tk::DefaultButton, .tabOrder = 0},
     {.name = "prog", .interval = 250},
-    {.name = "Time"},  // the timer's default 1000 ms
+    {.name = "Time", .options = tk::Timekeeper},  // the timer's default 1000 ms; a seconds counter
     {.name = "win", .interval = 25},
 };
 

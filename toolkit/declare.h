@@ -37,6 +37,7 @@ enum Option : unsigned {
   AlClient = 1u << 6,
   DefaultButton = 1u << 7,
   TicksBelow = 1u << 8,
+  Timekeeper = 1u << 9,  // timers: see TTimer::KeepsTime
 };
 
 // One row of a window's control table. Rows are in stacking order, bottom first.

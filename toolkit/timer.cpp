@@ -11,8 +11,10 @@ TTimer::TTimer(QObject* owner, const char* name) : QObject(owner) {
   if (name)
     setObjectName(QString::fromLatin1(name));
   timer_.setTimerType(Qt::PreciseTimer);
-  // Each period is counted from the tick that began it: a tick held up by a busy machine is not
-  // made up for by the next one coming early, so a lit arrow (and its cue) always lasts a full period.
+  // Single shot, restarted at every tick: by default each period is counted from the tick that
+  // began it, so a tick held up by a busy machine is not made up for by the next one coming early
+  // and a lit arrow (and its cue) always lasts a full period. A timer that keeps time counts from
+  // its planned deadlines instead, so lateness never adds up.
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
 }
@@ -22,9 +24,15 @@ void TTimer::setEnabled(bool on) {
     return;
   enabled_ = on;
   if (on && interval_ > 0)
-    timer_.start(interval_);
+    startPeriod();
   else
     timer_.stop();
+}
+
+// A fresh full period from now.
+void TTimer::startPeriod() {
+  due_ = QDeadlineTimer(interval_, Qt::PreciseTimer);
+  timer_.start(interval_);
 }
 
 void TTimer::setInterval(int ms) {
@@ -34,14 +42,23 @@ void TTimer::setInterval(int ms) {
   if (!enabled_)
     return;
   if (ms > 0)
-    timer_.start(ms);
+    startPeriod();
   else
     timer_.stop();
 }
 
 void TTimer::tick() {
-  if (enabled_ && interval_ > 0)
-    timer_.start(interval_);
+  if (enabled_ && interval_ > 0) {
+    if (keepsTime_) {
+      do
+        due_ += interval_;
+      while (due_.hasExpired());
+      // Rounded up: a tick never comes before its planned time.
+      timer_.start(int((due_.remainingTimeNSecs() + 999999) / 1000000));
+    } else {
+      startPeriod();
+    }
+  }
   // A tick whose handler is still open (in a message box or the error box of
   // its own failure) holds back further ticks instead of stacking them.
   if (inTick_ || !OnTimer)
@@ -54,6 +71,7 @@ void TTimer::tick() {
 void TTimer::declare(const ControlDecl& decl) {
   if (decl.interval > 0)
     setInterval(decl.interval);
+  setKeepsTime(decl.options & Timekeeper);
   setEnabled(false);
 }
 

@@ -154,6 +154,13 @@ private slots:
     QCOMPARE(fmGame->win.Interval(), 25);
   }
 
+  // The seconds counter ticks on its planned times; the other two count each period from their last tick.
+  void onlyTheSecondsCounterKeepsTime() {
+    QVERIFY(fmGame->Time.KeepsTime());
+    QVERIFY(!fmGame->prog.KeepsTime());
+    QVERIFY(!fmGame->win.KeepsTime());
+  }
+
   void theMenuButtonsCarryTheirCaptions() {
     QCOMPARE(fmMenu->new_.Caption(), "Новая Игра!!!");
     QCOMPARE(fmMenu->help.Caption(), "Помощь");

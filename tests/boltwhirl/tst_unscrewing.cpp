@@ -1,9 +1,11 @@
 // tst_unscrewing.cpp — picking bolts with the mouse, filling the bar with the wheel, and the tick that hides them.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QStyleHints>
 #include <QTest>
 
 #include "boltfixture.h"
+#include "support/input.h"
 
 using namespace bolttest;
 
@@ -179,26 +181,65 @@ private slots:
     QCOMPARE(pickLocked, false);
   }
 
-  // A click is a press and a release on the same bolt; the window system
-  // delivers the release to where the press went.
-  void aPressAndAReleaseOnDifferentPlacesPickNothing_data() {
-    QTest::addColumn<QPoint>("press");
-    QTest::addColumn<QPoint>("release");
-    const QPoint bolt7 = fmGame->bolt[7]->geometry().topLeft() + QPoint(7, 7);
-    const QPoint bolt6 = fmGame->bolt[6]->geometry().topLeft() + QPoint(7, 7);
-    QTest::newRow("on a bolt, released on the drawing") << bolt7 << kOnDrawing;
-    QTest::newRow("on the drawing, released on a bolt") << kOnDrawing << bolt7;
-    QTest::newRow("on a bolt, released on another") << bolt7 << bolt6;
+  // A pick is a press and a release on the same bolt, whatever came before and however fast: the
+  // window system sends the release to where the press went, and makes the second press soon after
+  // a first one, close by, a double-click. Each step is "press", "move" or "release" at a place,
+  // 1 ms after the one before, or "pause", as long as a double-click may take and more.
+  void aPickIsAPressAndAReleaseOnTheSameBolt_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("picked");
+    const auto row = [](const char* name, const char* steps, bool picked) {
+      QTest::newRow(name) << QString::fromLatin1(steps).split(QLatin1String(", ")) << picked;
+    };
+    row("a click", "press bolt7, release bolt7", true);
+    row("out and back in while held", "press bolt7, move drawing, move bolt7, release bolt7", true);
+    row("on a bolt, released on the drawing", "press bolt7, move drawing, release drawing", false);
+    row("on the drawing, released on a bolt", "press drawing, move bolt7, release bolt7", false);
+    row("on a bolt, released on another", "press bolt7, move bolt6, release bolt6", false);
+    row("out, then in at once",
+        "press bolt7, move drawing, release drawing, press drawing, move bolt7, release bolt7", false);
+    row("out, then in after a pause",
+        "press bolt7, move drawing, release drawing, pause, press drawing, move bolt7, release bolt7", false);
+    row("in, then out at once",
+        "press drawing, move bolt7, release bolt7, press bolt7, move drawing, release drawing", false);
+    row("a double-click", "press bolt7, release bolt7, press bolt7, release bolt7", true);
+    row("beside it, then a double-click's press on it",
+        "press beside, release beside, move bolt7 edge, press bolt7 edge, release bolt7 edge", true);
+    row("beside it, then a double-click's press on it released beside",
+        "press beside, release beside, move bolt7 edge, press bolt7 edge, move beside, release beside", false);
+    row("a double-click beside it, its second press moved onto it",
+        "press beside, release beside, press beside, move bolt7 edge, release bolt7 edge", false);
   }
-  void aPressAndAReleaseOnDifferentPlacesPickNothing() {
-    QFETCH(QPoint, press);
-    QFETCH(QPoint, release);
-    QTest::mousePress(fmGame->windowHandle(), Qt::LeftButton, Qt::NoModifier, press);
-    QTest::mouseMove(fmGame->windowHandle(), release);
-    QTest::mouseRelease(fmGame->windowHandle(), Qt::LeftButton, Qt::NoModifier, release);
-    QCOMPARE(bar(), 0);
-    QCOMPARE(marked(), QList<int>{});
-    QCOMPARE(pickLocked, false);
+  void aPickIsAPressAndAReleaseOnTheSameBolt() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, picked);
+    const QPoint bolt7 = fmGame->bolt[7]->geometry().topLeft();
+    const QHash<QString, QPoint> places = {
+        {QStringLiteral("bolt7"), bolt7 + QPoint(7, 7)},
+        {QStringLiteral("bolt7 edge"), bolt7 + QPoint(0, 7)},
+        {QStringLiteral("beside"), bolt7 + QPoint(-3, 7)},  // the drawing, within a double-click's reach
+        {QStringLiteral("bolt6"), fmGame->bolt[6]->geometry().topLeft() + QPoint(7, 7)},
+        {QStringLiteral("drawing"), kOnDrawing},
+    };
+    QCOMPARE(fmGame->childAt(places[QStringLiteral("beside")]), &fmGame->font);
+    for (const QString& step : steps) {
+      if (step == QLatin1String("pause")) {
+        testing::pointerPause(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        continue;
+      }
+      const qsizetype space = step.indexOf(QLatin1Char(' '));
+      const QString action = step.left(space);
+      const QPoint at = places.value(step.mid(space + 1), QPoint(-1, -1));
+      QVERIFY2(at != QPoint(-1, -1), qPrintable(step));
+      testing::pointerEvent(fmGame->windowHandle(),
+                            action == QLatin1String("press")     ? QEvent::MouseButtonPress
+                            : action == QLatin1String("release") ? QEvent::MouseButtonRelease
+                                                                 : QEvent::MouseMove,
+                            at);
+    }
+    QCOMPARE(bar(), picked ? 5 : 0);
+    QCOMPARE(marked(), picked ? QList<int>{7} : QList<int>{});
+    QCOMPARE(pickLocked, picked);
   }
 
   void aClickOnTheDrawingDoesNothing() {

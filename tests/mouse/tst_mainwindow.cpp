@@ -152,6 +152,7 @@ private slots:
     QVERIFY(!fmMain->scores.AutoSize());
     QCOMPARE(fmMain->Tim.Interval(), 500);
     QVERIFY(!fmMain->Tim.Enabled());
+    QVERIFY(!fmMain->Tim.KeepsTime());  // a lit arrow lasts a full period even after a late tick
   }
 
   void theRoundButtonsSwitchTheTimerAndEachOther_data() {

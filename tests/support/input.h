@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestmouse.h>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace testing {
@@ -35,5 +37,21 @@ inline bool closeFromWindowSystem(QWidget* window) {
   qApp->notify(window, &e);
   return e.isAccepted();
 }
+
+// A press, release or move of the left button at `pos` of `window`, as the window system reports it:
+// Qt sends the release to where the press went and makes a press soon after another, close by, a
+// double-click. It comes 1 ms after the last mouse event of QTest, whose clock and buttons it shares.
+inline void pointerEvent(QWindow* window, QEvent::Type type, QPoint pos) {
+  using QTestPrivate::qtestMouseButtons;
+  QTest::lastMouseTimestamp += 1;
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  if (type != QEvent::MouseMove)
+    qtestMouseButtons.setFlag(Qt::LeftButton, type == QEvent::MouseButtonPress);
+  qt_handleMouseEvent(window, pos, window->mapToGlobal(QPointF(pos)), qtestMouseButtons, button, type,
+                      Qt::NoModifier, QTest::lastMouseTimestamp);
+  qApp->processEvents();
+}
+// Time passing between two mouse events.
+inline void pointerPause(int ms) { QTest::lastMouseTimestamp += ms; }
 
 }  // namespace testing

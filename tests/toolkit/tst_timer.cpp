@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
@@ -17,6 +18,27 @@ class TimerTest : public QObject {
 
 private:
   std::unique_ptr<TApplication> app_;
+
+  // Holds up the timer's tick by `ms` before it reaches the timer: the only precise single-shot
+  // QTimer running in these tests is the one inside TTimer.
+  class LateTicks : public QObject {
+  public:
+    explicit LateTicks(int ms) : ms_(ms) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* timer = qobject_cast<QTimer*>(watched);
+      if (event->type() == QEvent::Timer && timer && timer->isSingleShot() &&
+          timer->timerType() == Qt::PreciseTimer) {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < ms_) {
+        }
+      }
+      return false;
+    }
+
+  private:
+    int ms_;
+  };
 
   // Milliseconds from now until the timer's next tick, bounded by limitMs.
   static qint64 msToNextTick(TTimer& t, int limitMs) {
@@ -84,6 +106,33 @@ private slots:
     t.setEnabled(false);
     QVERIFY2(at[0] >= 155, qPrintable(QString::number(at[0])));
     QVERIFY2(at[1] - at[0] >= 95, qPrintable(QStringLiteral("ticks at %1 and %2 ms").arg(at[0]).arg(at[1])));
+  }
+
+  // Each of 60 ticks is held up 15 ms before its handler runs (an application-wide filter stands in
+  // for a busy machine). Counted from the previous tick that lateness would add up to 900 ms, 18
+  // periods; a clock keeps its planned times, so its 60th tick comes about 60 periods after the start.
+  void aClockKeepsItsPlannedTimesThroughLateTicks() {
+    constexpr int period = 50, late = 15, ticks = 60;
+    TTimer t(nullptr);
+    t.setKeepsTime(true);
+    QElapsedTimer clock;
+    QList<qint64> at;
+    t.OnTimer = [&] { at << clock.elapsed(); };
+    LateTicks hold(late);
+    qApp->installEventFilter(&hold);
+    t.setInterval(period);
+    clock.start();
+    t.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= ticks, 10 * ticks * period);
+    t.setEnabled(false);
+    qApp->removeEventFilter(&hold);
+    const QString seen = QStringLiteral("tick %1 at %2 ms").arg(ticks).arg(at[ticks - 1]);
+    // Never ahead: no tick before its planned time.
+    for (int k = 0; k < ticks; ++k)
+      QVERIFY2(at[k] >= (k + 1) * period - 1, qPrintable(QStringLiteral("tick %1 at %2 ms").arg(k + 1).arg(at[k])));
+    // Not behind by the lateness added up: a busy test machine may delay the last tick or skip a
+    // few periods, but stays well within a third of the 18 periods that adding up would cost.
+    QVERIFY2(at[ticks - 1] < ticks * period + ticks * late / 3, qPrintable(seen));
   }
 
   void aStoppedTimerDoesNotTick() {
