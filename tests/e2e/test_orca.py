@@ -142,13 +142,18 @@ def mouseErrorBoxByEar(s, binary):
         src = os.path.dirname(binary)
         for f in mo.ARROW_FILES:
             shutil.copy(os.path.join(src, f), work)
-        for f in mo.ARROW_FILES:
-            if f.endswith("2.jpg"):
-                os.remove(os.path.join(work, f))  # whichever arrow lights first, its file is missing
+        missing = [f for f in mo.ARROW_FILES if f.endswith("2.jpg")]
+        for f in missing:
+            os.remove(os.path.join(work, f))  # whichever arrow lights first, its file is missing
         cwd = os.path.realpath(work)
         game = mo.Game(s, binary, cwd)
         press(s, mo.TITLE, "СТАРТ")
         box = s.matching_box("Arrowlark", pattern=r'Cannot open file ".*/str_[a-z]+2\.jpg"\. No such file or directory\.')
+        # The files back while the box holds the round (no tick reads them then, each put in place whole): the
+        # next tick, which may come at once after the box, must not open another box before СТОП is pressed.
+        for f in missing:
+            shutil.copy(os.path.join(src, f), os.path.join(work, f + ".part"))
+            os.rename(os.path.join(work, f + ".part"), os.path.join(work, f))
         heard(s, box)  # ticks fall due behind the box
         s.wait_active(mo.TITLE)
         press(s, mo.TITLE, "СТОП")
