@@ -269,9 +269,10 @@ def install(s, binary, game, *options):
     check(len(setups) == 1, f"one {game} installer in {binary}, found {setups}")
     s.wine_env()  # the prefix, made before the clock starts
     started = time.monotonic()
-    status = s.wine(setups[0], "/S", *options)
-    check(status == 0, f"{os.path.basename(setups[0])} /S {' '.join(options)} ended with status {status}")
-    print(f"  {game} installed silently {' '.join(options)} in {time.monotonic() - started:.1f} s")
+    command = [os.path.basename(setups[0]), "/S", *options]
+    status = s.wine(setups[0], *command[1:])
+    check(status == 0, f"{' '.join(command)} ended with status {status}")
+    print(f"  {' '.join(command)}: installed in {time.monotonic() - started:.1f} s")
 
 
 def check_installed(s, binary, game, hive, folder, start_menu):
@@ -359,7 +360,8 @@ def installForOneUser(s, binary):
 
 def installForAllUsers(s, binary):
     """Elevated, as every program is under Wine: Program Files, the machine's uninstall entry and Start menu. A
-    second install into another folder (/D=) replaces the first; a silent uninstall then leaves nothing."""
+    second install into another folder (/D=) replaces the first; a third, given no folder, replaces the second in
+    its folder; a silent uninstall then leaves nothing."""
     start_menu = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
     first, second = r"C:\Program Files\Arrowlark", r"C:\Games\Arrowlark"
     install(s, binary, "arrowlark")
@@ -368,6 +370,9 @@ def installForAllUsers(s, binary):
     check(not os.path.exists(s.host_path(first)), f"{first} is still there after the install into {second}")
     check_installed(s, binary, "arrowlark", "HKLM", second, start_menu)
     check(s.registry(f"HKCU\\{UNINSTALL}\\net.zorvane.arrowlark") is None, "a per-user entry too")
+    install(s, binary, "arrowlark")
+    check(not os.path.exists(s.host_path(first)), f"the third install went to {first}, not to the earlier folder")
+    check_installed(s, binary, "arrowlark", "HKLM", second, start_menu)
     uninstall(s, "HKLM", "arrowlark")
     check(not os.path.exists(s.host_path(second)), f"{second} is still there after the uninstall")
     check(s.registry(f"HKLM\\{UNINSTALL}\\net.zorvane.arrowlark") is None, "the uninstall entry is still there")
