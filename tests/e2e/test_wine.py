@@ -1,20 +1,24 @@
-"""The Windows build under Wine: each game unzipped from its zip and played on Xvfb with real input, with screenshots."""
+"""The Windows build under Wine: both games played from their zips on Xvfb with real input; their installers, silently."""
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Run: python3 tests/e2e/run.py wine [mouse|boltwhirl] --bin build/windows --artifacts DIR
-# --bin names the folder that holds the zips (scripts/windows writes them). Wine has no accessibility
-# bus, so boxes are told by their window titles and answered with Enter (OK is their default button),
-# and the score by its pixels. The screenshots go to DIR/wine/.
+# Run: python3 tests/e2e/run.py wine [SCENARIO...] --bin build/windows --artifacts DIR
+# --bin names the folder that holds the zips and installers (scripts/windows writes them). Wine has no
+# accessibility bus, so boxes are told by their window titles and answered with Enter (OK is their default
+# button), and the score by its pixels. The screenshots go to DIR/wine/. The installer scenarios each make
+# a fresh prefix of their own.
 
+import getpass
 import glob
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import time
 import zipfile
 
+import shelllink
 import test_boltwhirl as bolt
 import test_mouse as mouse
 from harness import Session, check, holds, wait_until
@@ -34,14 +38,21 @@ class WineSession(Session):
         self.shots = os.path.join(artifacts, "wine")
         self.prefix = os.path.abspath(os.path.join(artifacts, "wineprefix"))  # Wine takes no relative one
 
-    def start_game(self, binary, cwd, wrapper=()):
-        env = dict(self.env, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    def wine_env(self):
+        """The environment of a Windows program in this session's prefix, made on first use."""
+        # No menu builder: a shortcut stays a Windows shortcut, not an entry in the host's menus.
+        env = dict(self.env, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d")
         if not os.path.exists(os.path.join(self.prefix, ".ready")):
             os.makedirs(os.path.dirname(self.prefix), exist_ok=True)  # Wine makes the prefix, not its parent
             r = subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=120)
             check(r.returncode == 0, f"wineboot could not make the prefix {self.prefix}: "
                                      f"{r.stderr.decode(errors='replace')[-400:]}")
             open(os.path.join(self.prefix, ".ready"), "w").close()
+        return env
+
+    def start_game(self, binary, cwd, wrapper=()):
+        env = self.wine_env()
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen(["wine", binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
                              stdin=subprocess.DEVNULL, start_new_session=True)
@@ -92,8 +103,8 @@ def unzipped(s, binary, game, exe):
 
 
 class Arrowlark(mouse.Game):
-    def __init__(self, session, folder):
-        super().__init__(session, "mouse.exe", cwd=folder)
+    def __init__(self, session, folder, exe="mouse.exe"):
+        super().__init__(session, exe, cwd=folder)
 
     def score_pixels(self):
         """A digest of the score label's pixels: the score is read by its look."""
@@ -147,9 +158,9 @@ def arrowlark(s, binary):
 
 
 class Boltwhirl(bolt.Game):
-    def __init__(self, session, folder):
+    def __init__(self, session, folder, exe="boltwhirl.exe"):
         self.s = session
-        session.start_game("boltwhirl.exe", folder)
+        session.start_game(exe, folder)
         self.menu = session.wait_window(bolt.MENU)
         self.game = None
 
@@ -206,5 +217,169 @@ def sessionEnd(s, binary):
     check(ending.wait(timeout=15) == 0, "wineboot --end-session did not finish cleanly")
 
 
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
+GAMES = {"arrowlark": ("Arrowlark", "mouse.exe"), "boltwhirl": ("Болтокрут", "boltwhirl.exe")}  # name, program
+
+
+class InstallerSession(WineSession):
+    """A prefix of its own, made fresh: an install meets nothing of an earlier one."""
+
+    def __enter__(self):
+        super().__enter__()
+        self.prefix = os.path.join(self.tmp, "wineprefix")
+        return self
+
+    def wine(self, *argv, timeout=120):
+        return subprocess.run(["wine", *argv], env=self.wine_env(), capture_output=True, timeout=timeout).returncode
+
+    def host_path(self, path):
+        """Where a path on the prefix's drive C: lies on the host."""
+        check(path[:3].upper() == "C:\\", f"{path!r} is not on drive C:")
+        return os.path.join(self.prefix, "drive_c", *path[3:].split("\\"))
+
+    def registry(self, key):
+        """The values of a registry key, or None when there is none. reg export writes UTF-16, where reg query
+        prints the console's code page, which has no Cyrillic here."""
+        out = os.path.join(self.tmp, "key.reg")
+        if self.wine("reg", "export", key, "Z:" + out.replace("/", "\\"), "/y") != 0:
+            return None
+        text = open(out, "rb").read().decode("utf-16").replace("\r\n", "\n")
+        return {name: int(value[6:], 16) if value.startswith("dword:") else re.sub(r"\\(.)", r"\1", value[1:-1])
+                for name, value in re.findall(r'^"([^"]*)"=(.*)$', text, re.M)}
+
+
+def release(binary, game):
+    """The game's zip that scripts/windows made beside its installer: the version and every file (its path
+    below the folder: its bytes' digest, its size)."""
+    zips = glob.glob(os.path.join(binary, f"{game}-*-win64.zip"))
+    check(len(zips) == 1, f"one {game} zip in {binary}, found {zips}")
+    version = re.fullmatch(rf"{game}-(.+)-win64\.zip", os.path.basename(zips[0])).group(1)
+    with zipfile.ZipFile(zips[0]) as z:
+        files = {i.filename.split("/", 1)[1]: (hashlib.sha256(z.read(i)).hexdigest(), i.file_size)
+                 for i in z.infolist() if not i.is_dir()}
+    return version, files
+
+
+def files_below(folder):
+    return {os.path.relpath(os.path.join(d, f), folder).replace(os.sep, "/") for d, _, fs in os.walk(folder) for f in fs}
+
+
+def install(s, binary, game, *options):
+    setups = glob.glob(os.path.join(binary, f"{game}-*-win64-setup.exe"))
+    check(len(setups) == 1, f"one {game} installer in {binary}, found {setups}")
+    s.wine_env()  # the prefix, made before the clock starts
+    started = time.monotonic()
+    command = [os.path.basename(setups[0]), "/S", *options]
+    status = s.wine(setups[0], *command[1:])
+    check(status == 0, f"{' '.join(command)} ended with status {status}")
+    print(f"  {' '.join(command)}: installed in {time.monotonic() - started:.1f} s")
+
+
+def check_installed(s, binary, game, hive, folder, start_menu):
+    """folder holds the zip's files byte for byte and the uninstaller, nothing else; the uninstall entry has its
+    fields; the Start-menu shortcut starts the program in its folder. Returns the shortcut."""
+    name, program = GAMES[game]
+    version, files = release(binary, game)
+    host = s.host_path(folder)
+    expected = set(files) | {"uninstall.exe"}
+    found = files_below(host)
+    check(found == expected, f"{folder}: missing {sorted(expected - found)}, not in the zip {sorted(found - expected)}")
+    for path, (digest, _) in files.items():
+        with open(os.path.join(host, path), "rb") as f:
+            check(hashlib.sha256(f.read()).hexdigest() == digest, f"{folder}: {path} differs from the zip's")
+
+    key = s.registry(f"{hive}\\{UNINSTALL}\\net.zorvane.{game}")
+    check(key is not None, f"no uninstall entry for {game} in {hive}")
+    uninstaller = f'"{folder}\\uninstall.exe"'
+    want = {"DisplayName": name, "Publisher": "Zorvane", "DisplayVersion": version,
+            "DisplayIcon": f"{folder}\\{program},0", "InstallLocation": folder, "UninstallString": uninstaller,
+            "QuietUninstallString": uninstaller + " /S",
+            "EstimatedSize": -(-sum(size for _, size in files.values()) // 1024)}
+    wrong = {k: key.get(k) for k, v in want.items() if key.get(k) != v}
+    check(not wrong, f"uninstall entry of {game}: {wrong}, expected {want}")
+
+    link = shelllink.read(s.host_path(f"{start_menu}\\{name}.lnk"))
+    check((link.target, link.working_dir, link.arguments) == (f"{folder}\\{program}", folder, ""),
+          f"{name}.lnk starts {link.target!r} {link.arguments!r} in {link.working_dir!r}")
+    return link
+
+
+def uninstall(s, hive, game):
+    """Runs the entry's quiet uninstall as Windows would. It returns at once: the uninstaller works from a copy
+    of itself in the temporary folder, so the test waits for every program of the prefix to end."""
+    quiet = s.registry(f"{hive}\\{UNINSTALL}\\net.zorvane.{game}")["QuietUninstallString"]
+    program, options = re.fullmatch(r'"([^"]+)"\s*(.*)', quiet).groups()
+    started = time.monotonic()
+    check(s.wine(program, *options.split()) == 0, f"{quiet} failed")
+    try:
+        subprocess.run(["wineserver", "-w"], env=s.wine_env(), timeout=60)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the uninstaller of {game} still ran 60 s after it was started")
+    print(f"  {game} uninstalled silently in {time.monotonic() - started:.1f} s")
+
+
+def installForOneUser(s, binary):
+    """Both games side by side for this user (/CurrentUser: under Wine every program holds an administrator's
+    token), each started as its shortcut starts it and played; Arrowlark uninstalled with a player's file in
+    its folder, which stays while all the installer wrote goes, and Болтокрут untouched."""
+    profile = f"C:\\users\\{getpass.getuser()}"
+    start_menu = profile + r"\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"
+    folders = {game: f"{profile}\\AppData\\Local\\Programs\\{name}" for game, (name, _) in GAMES.items()}
+    for game in GAMES:
+        install(s, binary, game, "/CurrentUser")
+    links = {game: check_installed(s, binary, game, "HKCU", folders[game], start_menu) for game in GAMES}
+    for game in GAMES:
+        check(s.registry(f"HKLM\\{UNINSTALL}\\net.zorvane.{game}") is None, f"{game}: an all-users entry too")
+
+    # Arrowlark reads its arrows from its working folder: a lit arrow after СТАРТ shows they were found.
+    g = Arrowlark(s, s.host_path(links["arrowlark"].working_dir), links["arrowlark"].target)
+    g.press("СТАРТ")
+    g.wait_lit(timeout=5)
+    s.shot("installed-arrowlark-round")
+    g.press("СТОП")
+    s.key("alt+F4")
+    s.answer("Warning")
+    s.wait_exit()
+    g = Boltwhirl(s, s.host_path(links["boltwhirl"].working_dir), links["boltwhirl"].target)
+    s.wait_active(bolt.MENU)
+    s.shot("installed-boltwhirl-menu")
+    g.press_menu("Выход")
+    s.answer("Warning")
+    s.wait_exit()
+
+    host = s.host_path(folders["arrowlark"])
+    with open(os.path.join(host, "notes.txt"), "w") as f:
+        f.write("the player's own file")
+    uninstall(s, "HKCU", "arrowlark")
+    left = sorted(os.path.relpath(os.path.join(d, n), host) for d, ds, fs in os.walk(host) for n in ds + fs)
+    check(left == ["notes.txt"], f"the Arrowlark folder holds {left} after the uninstall, not just the player's file")
+    check(s.registry(f"HKCU\\{UNINSTALL}\\net.zorvane.arrowlark") is None, "the uninstall entry is still there")
+    check(not os.path.exists(s.host_path(start_menu + r"\Arrowlark.lnk")), "the shortcut is still there")
+    check_installed(s, binary, "boltwhirl", "HKCU", folders["boltwhirl"], start_menu)
+
+
+def installForAllUsers(s, binary):
+    """Elevated, as every program is under Wine: Program Files, the machine's uninstall entry and Start menu. A
+    second install into another folder (/D=) replaces the first; a third, given no folder, replaces the second in
+    its folder; a silent uninstall then leaves nothing."""
+    start_menu = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
+    first, second = r"C:\Program Files\Arrowlark", r"C:\Games\Arrowlark"
+    install(s, binary, "arrowlark")
+    check_installed(s, binary, "arrowlark", "HKLM", first, start_menu)
+    install(s, binary, "arrowlark", "/D=" + second)
+    check(not os.path.exists(s.host_path(first)), f"{first} is still there after the install into {second}")
+    check_installed(s, binary, "arrowlark", "HKLM", second, start_menu)
+    check(s.registry(f"HKCU\\{UNINSTALL}\\net.zorvane.arrowlark") is None, "a per-user entry too")
+    install(s, binary, "arrowlark")
+    check(not os.path.exists(s.host_path(first)), f"the third install went to {first}, not to the earlier folder")
+    check_installed(s, binary, "arrowlark", "HKLM", second, start_menu)
+    uninstall(s, "HKLM", "arrowlark")
+    check(not os.path.exists(s.host_path(second)), f"{second} is still there after the uninstall")
+    check(s.registry(f"HKLM\\{UNINSTALL}\\net.zorvane.arrowlark") is None, "the uninstall entry is still there")
+    check(not os.path.exists(s.host_path(start_menu + r"\Arrowlark.lnk")), "the shortcut is still there")
+
+
+installForOneUser.session = installForAllUsers.session = InstallerSession
 SESSION = WineSession
-SCENARIOS = {"arrowlark": arrowlark, "boltwhirl": boltwhirl, "sessionEnd": sessionEnd}
+SCENARIOS = {"arrowlark": arrowlark, "boltwhirl": boltwhirl, "sessionEnd": sessionEnd,
+             "installForOneUser": installForOneUser, "installForAllUsers": installForAllUsers}
