@@ -61,4 +61,4 @@ debian_proxy_env() {
 
 # Prints how long a stage took since `stage_begin`.
 stage_begin() { stage_started=$SECONDS; echo "== $*"; stage_name=$*; }
-stage_end() { echo "   (${stage_name%%:*}: $((SECONDS - stage_started)) s)"; }
+stage_end() { echo "   ($((SECONDS - stage_started)) s: $stage_name)"; }
