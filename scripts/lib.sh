@@ -59,6 +59,34 @@ debian_proxy_env() {
   fi
 }
 
+# Mounts what a command run in Debian root $1 needs (proc, sys, dev, a private shm, run and tmp) and gives the
+# root what a booted system has and a bare root lacks (name resolution, its own host name, a machine id for
+# D-Bus). Every mount is listed in the array `mounted`, innermost last; `unmount_root` undoes them.
+mount_root() {
+  local root=$1 target spec
+  mounted=()
+  for spec in "/proc -t proc proc" "/sys -t sysfs sysfs" "/dev --bind /dev" "/dev/pts --bind /dev/pts" \
+              "/dev/shm -t tmpfs -o mode=1777,nosuid,nodev shm" "/run -t tmpfs -o mode=755,nosuid,nodev run" \
+              "/tmp -t tmpfs -o mode=1777,nosuid,nodev tmp"; do
+    set -- $spec
+    target=$root$1
+    shift
+    mkdir -p "$target"
+    mount "$@" "$target"
+    mounted+=("$target")
+  done
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  grep -q "$(hostname)" "$root/etc/hosts" 2>/dev/null || printf '127.0.1.1\t%s\n' "$(hostname)" >>"$root/etc/hosts"
+  [ -s "$root/etc/machine-id" ] || tr -d - </proc/sys/kernel/random/uuid >"$root/etc/machine-id"
+}
+unmount_root() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -l "${mounted[i]}" 2>/dev/null || true
+  done
+  mounted=()
+}
+
 # Prints how long a stage took since `stage_begin`.
 stage_begin() { stage_started=$SECONDS; echo "== $*"; stage_name=$*; }
 stage_end() { echo "   ($((SECONDS - stage_started)) s: $stage_name)"; }
