@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/sound.h"
 
-#include <QtEndian>
+#include <QCoreApplication>
 #include <cmath>
 #include <map>
 #include <numbers>
 
+#include "toolkit/mixer.h"
 #include "toolkit/screenreader.h"
 
 namespace tk {
@@ -18,17 +19,20 @@ CueSink* testSink = nullptr;
 
 int samplesFor(int ms) { return ms * kCueRate / 1000; }
 
-// Rendered once per cue, kept for the program's life: the platform may still read one that plays.
-const QByteArray& wavOf(const Cue& cue) {
-  static std::map<Cue, QByteArray> rendered;
+// Rendered once per cue and kept for the program's life, where the mixer may still read them. Rendering
+// happens on the user-interface thread only.
+const CueSamples& samplesOf(const Cue& cue) {
+  static std::map<Cue, CueSamples> rendered;
   auto it = rendered.find(cue);
   if (it == rendered.end())
-    it = rendered.emplace(cue, cueWav(cue)).first;
+    it = rendered.emplace(cue, renderCue(cue)).first;
   return it->second;
 }
 
 void followScreenReader() {
   static const bool following = [] {
+    // The stream stops before the cues it reads are freed.
+    qAddPostRoutine(detail::closeSound);
     watchScreenReader([](bool running) {
       if (running)
         detail::openSound();
@@ -68,46 +72,9 @@ std::vector<std::int16_t> renderCue(const Cue& cue) {
   return out;
 }
 
-QByteArray cueWav(const Cue& cue) {
-  const std::vector<std::int16_t> samples = renderCue(cue);
-  const quint32 dataBytes = quint32(samples.size() * 2);
-  QByteArray wav(44 + qsizetype(dataBytes), '\0');
-  char* p = wav.data();
-  auto tag = [&p](const char* four) {
-    std::copy(four, four + 4, p);
-    p += 4;
-  };
-  auto u32 = [&p](quint32 v) {
-    qToLittleEndian(v, p);
-    p += 4;
-  };
-  auto u16 = [&p](quint16 v) {
-    qToLittleEndian(v, p);
-    p += 2;
-  };
-  tag("RIFF");
-  u32(36 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(2);  // stereo
-  u32(kCueRate);
-  u32(kCueRate * 4);
-  u16(4);
-  u16(16);
-  tag("data");
-  u32(dataBytes);
-  for (std::int16_t s : samples) {
-    qToLittleEndian(s, p);
-    p += 2;
-  }
-  return wav;
-}
-
 void prepareCues(std::span<const Cue> cues) {
   for (const Cue& cue : cues)
-    wavOf(cue);
+    samplesOf(cue);
   followScreenReader();
 }
 
@@ -117,10 +84,17 @@ void playCue(const Cue& cue) {
     return;
   }
   followScreenReader();
-  if (screenReaderRunning())
-    detail::playSound(wavOf(cue));
+  if (!screenReaderRunning())
+    return;
+  detail::mixer().start(&samplesOf(cue));
+  detail::wakeSound();
 }
 
 void setCueSink(CueSink* sink) { testSink = sink; }
+
+CueMixer& detail::mixer() {
+  static CueMixer theMixer;
+  return theMixer;
+}
 
 }  // namespace tk

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <QByteArray>
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -36,8 +35,6 @@ constexpr double kCueLevel = 0.4;  // peak of a note, of full scale (about -8 dB
 
 // The samples of cue, left and right interleaved. A cue longer than kCueMaxMs is a programming error.
 std::vector<std::int16_t> renderCue(const Cue& cue);
-// The same as a WAV file in memory.
-QByteArray cueWav(const Cue& cue);
 
 // Where cues go. The toolkit's own sink plays them on the system's sound while a screen reader runs.
 class CueSink {
@@ -48,18 +45,21 @@ public:
 
 // Renders cues ahead of play and starts following whether a screen reader runs. Once per window is fine.
 void prepareCues(std::span<const Cue> cues);
-// Plays cue now, cutting off one still playing; cues never queue. Without a screen reader nothing
-// plays and no sound device is opened; without a sound device the game goes on silently.
+// Plays cue now; one still playing fades out within milliseconds, and cues never queue. Never waits on
+// the sound system. Without a screen reader nothing plays and no sound device is opened; without a
+// sound device the game goes on silently.
 void playCue(const Cue& cue);
 // Sends cues to sink instead of the system's sound (tests); nullptr sends them back.
 void setCueSink(CueSink* sink);
 
+class CueMixer;
 namespace detail {
-constexpr int kWavHeaderBytes = 44;  // what cueWav puts before the samples
-// The platform's player (sound_pulse.cpp, sound_windows.cpp), called on the user-interface thread.
-void openSound();                       // a screen reader started: get ready to play
-void closeSound();                      // it stopped: let go of the sound device
-void playSound(const QByteArray& wav);  // cut off what plays, play this; wav outlives the call
+// The program's one mixer: playCue hands cues to it, the platform's stream plays what it mixes.
+CueMixer& mixer();
+// The platform's stream (linux/sound.cpp, windows/sound.cpp), called on the user-interface thread.
+void openSound();   // a screen reader started: open the stream now, so the first cue is not late
+void closeSound();  // it stopped, or the program ends: stop the stream and let go of the device
+void wakeSound();   // a cue was handed to the mixer: play it now; never waits on the sound system
 }  // namespace detail
 
 }  // namespace tk

@@ -97,14 +97,18 @@ inline double edgeShare(const std::vector<int>& ch) {
   return double(worst) / p;
 }
 
-// The largest step between neighbouring samples, as a share of the channel's peak: a smooth tone
-// of f Hz steps at most 2πf/rate of its peak.
-inline double largestStepShare(const std::vector<int>& ch) {
-  const int p = peak(ch);
+// The largest step between neighbouring samples.
+inline int largestStep(const std::vector<int>& ch) {
   int worst = 0;
   for (std::size_t i = 1; i < ch.size(); ++i)
     worst = std::max(worst, std::abs(ch[i] - ch[i - 1]));
-  return p ? double(worst) / p : 0;
+  return worst;
+}
+
+// The same as a share of the channel's peak: a smooth tone of f Hz steps at most 2πf/rate of its peak.
+inline double largestStepShare(const std::vector<int>& ch) {
+  const int p = peak(ch);
+  return p ? double(largestStep(ch)) / p : 0;
 }
 
 }  // namespace testing

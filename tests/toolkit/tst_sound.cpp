@@ -1,14 +1,15 @@
-// tst_sound.cpp — cues as rendered: length, closing silence, place between the speakers, pitch, level, no clicks.
+// tst_sound.cpp — cues as rendered (length, closing silence, place between the speakers, pitch, level) and as mixed: no clicks.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
-#include <QtEndian>
 #include <numbers>
 
 #include "support/cues.h"
+#include "toolkit/mixer.h"
 #include "toolkit/sound.h"
 
 Q_DECLARE_METATYPE(tk::Cue)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 using namespace testing;
 
@@ -74,19 +75,59 @@ private slots:
     QVERIFY2(std::abs(heard - hz) < hz * 0.02, qPrintable(QString::number(heard)));
   }
 
-  void theWavFileHoldsTheSamplesAsSixteenBitStereo() {
-    const tk::Cue cue{.notes = {{{440, 50}}}, .pan = -0.5};
-    const std::vector<std::int16_t> samples = tk::renderCue(cue);
-    const QByteArray wav = tk::cueWav(cue);
-    QCOMPARE(wav.size(), tk::detail::kWavHeaderBytes + qsizetype(samples.size() * 2));
-    QCOMPARE(wav.left(4), QByteArray("RIFF"));
-    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 22), quint16(2));
-    QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 24), quint32(tk::kCueRate));
-    QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 34), quint16(16));
-    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + tk::detail::kWavHeaderBytes + 2 * i), samples[i]);
+  // Cues handed over while others still sound: every cue starts on the frame after it is handed over and
+  // is heard whole until the next; what it cuts fades out, so no step between two frames is larger than
+  // the largest inside the notes.
+  void aNewCueStartsAtOnceAndWhatItCutsFadesWithoutAClick_data() {
+    QTest::addColumn<std::vector<int>>("handedAtMs");
+    QTest::addColumn<int>("chunkFrames");
+    QTest::newRow("one cue alone, in odd chunks") << std::vector<int>{0} << 37;
+    QTest::newRow("the next mid-note, one frame at a time") << std::vector<int>{0, 23} << 1;
+    QTest::newRow("the next as the first ends") << std::vector<int>{0, 66} << 441;
+    QTest::newRow("more at once than there are voices") << std::vector<int>{0, 10, 11, 12, 13, 14, 15} << 7;
+  }
+  void aNewCueStartsAtOnceAndWhatItCutsFadesWithoutAClick() {
+    QFETCH(std::vector<int>, handedAtMs);
+    QFETCH(int, chunkFrames);
+    // Two cues that both sound high and loud where one cuts the other.
+    const tk::CueSamples high = tk::renderCue({.notes = {{{1046.5, 30}, {987.77, 30}}}, .pan = -0.3});
+    const tk::CueSamples low = tk::renderCue({.notes = {{{440, 55}}}, .pan = 0.4});
+    tk::CueMixer mixer;
+    std::vector<std::int16_t> out;
+    std::vector<std::size_t> startedAt;
+    const std::size_t total = std::size_t(tk::kCueRate) * 200 / 1000;
+    std::size_t next = 0;
+    while (out.size() / 2 < total) {
+      const std::size_t frame = out.size() / 2;
+      int frames = chunkFrames;
+      if (next < handedAtMs.size()) {
+        const std::size_t due = std::size_t(handedAtMs[next]) * tk::kCueRate / 1000;
+        if (due <= frame) {
+          mixer.start(next % 2 ? &low : &high);
+          startedAt.push_back(frame);
+          ++next;
+        } else {
+          frames = int(std::min<std::size_t>(std::size_t(frames), due - frame));
+        }
+      }
+      out.resize(out.size() + 2 * std::size_t(frames));
+      mixer.mix(out.data() + out.size() - 2 * std::size_t(frames), frames);
+    }
+    // Every cue starts on the frame it was handed over at; the last is heard sample for sample once the
+    // fades before it are over.
+    const tk::CueSamples& last = (handedAtMs.size() - 1) % 2 ? low : high;
+    for (std::size_t i = 2 * tk::CueMixer::kFadeFrames; i < last.size(); ++i)
+      QCOMPARE(out[2 * startedAt.back() + i], last[i]);
+    // The first is heard from the first frame mixed.
+    QCOMPARE(std::vector<std::int16_t>(out.begin(), out.begin() + 200),
+             std::vector<std::int16_t>(high.begin(), high.begin() + 200));
+    const int inside = std::max(largestStep(channel(high, 0)), largestStep(channel(low, 1)));
+    for (int ch = 0; ch < 2; ++ch)
+      QVERIFY2(largestStep(channel(out, ch)) <= inside * 1.3,
+               qPrintable(QStringLiteral("a step of %1 where the notes step %2 at most")
+                              .arg(largestStep(channel(out, ch))).arg(inside)));
+    QVERIFY(!mixer.busy());
+    QVERIFY(msOf(std::size_t(mixer.quietFrames())) >= 200 - handedAtMs.back() - 80);
   }
 
   void aCueGoesToTheSinkInItsPlace() {

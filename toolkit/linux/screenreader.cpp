@@ -1,4 +1,4 @@
-// screenreader_linux.cpp — AT-SPI's ScreenReaderEnabled, which a screen reader such as Orca sets while it runs.
+// linux/screenreader.cpp — AT-SPI's ScreenReaderEnabled, which a screen reader such as Orca sets while it runs.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDBusConnection>
@@ -75,4 +75,4 @@ void watchScreenReader(std::function<void(bool)> onChange) {
 
 }  // namespace tk
 
-#include "screenreader_linux.moc"
+#include "screenreader.moc"

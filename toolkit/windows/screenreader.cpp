@@ -1,4 +1,4 @@
-// screenreader_windows.cpp — the system's screen reader flag, asked afresh every time.
+// windows/screenreader.cpp — the system's screen reader flag, asked afresh every time.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>

@@ -1,4 +1,4 @@
-// session_windows.cpp — a native event filter that hears WM_ENDSESSION before Qt's own handling.
+// windows/session.cpp — a native event filter that hears WM_ENDSESSION before Qt's own handling.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/session.h"

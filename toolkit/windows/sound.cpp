@@ -1,4 +1,4 @@
-// sound_windows.cpp — cues through winmm's PlaySound from memory; a new one stops the one still playing.
+// windows/sound.cpp — cues through winmm's PlaySound from memory; a new one stops the one still playing.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>

@@ -1,4 +1,4 @@
-// signals_posix.cpp — a self-pipe from the signal handler to a socket notifier in the event loop.
+// linux/signals.cpp — a self-pipe from the signal handler to a socket notifier in the event loop.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/signals.h"

@@ -1,4 +1,4 @@
-// readfile_windows.cpp — reading a regular file whole: device names refused by name, the rest by handle type.
+// windows/readfile.cpp — reading a regular file whole: device names refused by name, the rest by handle type.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/readfile.h"

@@ -1,4 +1,4 @@
-// readfile_posix.cpp — reading a regular file whole: look with stat, open without blocking, read to the end.
+// linux/readfile.cpp — reading a regular file whole: look with stat, open without blocking, read to the end.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/readfile.h"

@@ -1,0 +1,288 @@
+// linux/sound.cpp — the mixed cues as one stream of the desktop's PulseAudio server (PipeWire's too), on libpulse's threaded loop.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <pulse/pulseaudio.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "toolkit/mixer.h"
+#include "toolkit/sound.h"
+
+namespace tk::detail {
+
+namespace {
+
+// What the server may hold ahead of the speaker: a cue handed over while another sounds starts this much later at most.
+constexpr pa_usec_t kLatencyUsec = 20000;
+// A server or stream that went away is asked for again after this.
+constexpr pa_usec_t kRetryUsec = 2 * PA_USEC_PER_SEC;
+// After this long with nothing to play the stream is corked, so the server may let the device rest.
+constexpr int kRestFrames = kCueRate;
+
+const pa_sample_spec kSpec{PA_SAMPLE_S16LE, kCueRate, 2};
+constexpr std::size_t kFrameBytes = 4;
+
+// Everything but `loop` and `wake` is touched only on the loop's thread, or with its lock held, or once
+// its thread is gone.
+std::string programName = "cues";
+
+struct Pulse {
+  pa_threaded_mainloop* loop = nullptr;
+  int wake[2] = {-1, -1};  // the user-interface thread writes a byte here when it hands a cue over
+  pa_io_event* wakeEvent = nullptr;
+  pa_time_event* retry = nullptr;
+  pa_context* context = nullptr;
+  pa_stream* stream = nullptr;
+  bool corked = false;
+  std::size_t heldFrames = 0;    // at most what the server holds ahead of the speaker
+  pa_usec_t streamFailedAt = 0;  // when the stream was last lost, to ask for a new one at once but not at every cue
+  bool failing = false;  // a failure was put in words; the next one is told only after the cues came back
+};
+Pulse pulse;
+
+pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(pulse.loop); }
+
+void tell(const char* what, int error) {
+  if (pulse.failing)
+    return;
+  pulse.failing = true;
+  std::fprintf(stderr, "%s: no sound cues: %s: %s\n", programName.c_str(), what, pa_strerror(error));
+}
+
+void connectContext();
+void connectStream();
+
+void retryLater(pa_mainloop_api*, pa_time_event* event, const struct timeval*, void*) {
+  api()->time_free(event);
+  pulse.retry = nullptr;
+  if (!pulse.context)
+    connectContext();
+  else if (!pulse.stream && pa_context_get_state(pulse.context) == PA_CONTEXT_READY)
+    connectStream();
+}
+
+void scheduleRetry() {
+  if (pulse.retry)
+    return;
+  timeval when{};
+  pa_timeval_add(pa_gettimeofday(&when), kRetryUsec);
+  pulse.retry = api()->time_new(api(), &when, retryLater, nullptr);
+}
+
+void dropStream() {
+  if (!pulse.stream)
+    return;
+  pa_stream_set_state_callback(pulse.stream, nullptr, nullptr);
+  pa_stream_set_write_callback(pulse.stream, nullptr, nullptr);
+  pa_stream_disconnect(pulse.stream);
+  pa_stream_unref(pulse.stream);
+  pulse.stream = nullptr;
+}
+
+void dropContext() {
+  dropStream();
+  if (!pulse.context)
+    return;
+  pa_context_set_state_callback(pulse.context, nullptr, nullptr);
+  pa_context_disconnect(pulse.context);
+  pa_context_unref(pulse.context);
+  pulse.context = nullptr;
+}
+
+// Mixes `bytes` worth of frames into the server's own memory and sends them.
+void feed(std::size_t bytes, pa_seek_mode_t seek) {
+  bytes -= bytes % kFrameBytes;
+  while (bytes > 0) {
+    void* data = nullptr;
+    std::size_t n = bytes;
+    if (pa_stream_begin_write(pulse.stream, &data, &n) < 0 || !data)
+      return;
+    n = std::min(n, bytes);
+    n -= n % kFrameBytes;
+    if (n == 0) {
+      pa_stream_cancel_write(pulse.stream);
+      return;
+    }
+    mixer().mix(static_cast<std::int16_t*>(data), int(n / kFrameBytes));
+    if (pa_stream_write(pulse.stream, data, n, nullptr, 0, seek) < 0)
+      return;
+    bytes -= n;
+    seek = PA_SEEK_RELATIVE;
+  }
+}
+
+void cork(bool on) {
+  pulse.corked = on;
+  if (pa_operation* op = pa_stream_cork(pulse.stream, on, nullptr, nullptr))
+    pa_operation_unref(op);
+}
+
+void streamWants(pa_stream*, std::size_t bytes, void*) {
+  if (pulse.corked)
+    return;
+  feed(bytes, PA_SEEK_RELATIVE);
+  // Nothing sounded for a while and nothing is coming: what the server holds is silence, and without a
+  // running stream the server may suspend the device.
+  if (mixer().quietFrames() >= kRestFrames && !mixer().busy())
+    cork(true);
+}
+
+// A cue was handed over. Where everything the server holds is silence, it is dropped and the cue written where
+// the server reads now, so it sounds at once; otherwise the mixer takes it on the next write, within kLatencyUsec.
+void woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void*) {
+  char drain[64];
+  while (read(fd, drain, sizeof drain) > 0) {
+  }
+  if (!pulse.stream || pa_stream_get_state(pulse.stream) != PA_STREAM_READY || !mixer().busy())
+    return;
+  if (!pulse.corked && std::size_t(mixer().quietFrames()) < pulse.heldFrames)
+    return;
+  if (pulse.corked)
+    cork(false);
+  if (pa_operation* op = pa_stream_flush(pulse.stream, nullptr, nullptr))
+    pa_operation_unref(op);
+  feed(pa_usec_to_bytes(kLatencyUsec, &kSpec), PA_SEEK_RELATIVE_ON_READ);
+}
+
+void streamState(pa_stream* stream, void*) {
+  switch (pa_stream_get_state(stream)) {
+  case PA_STREAM_READY: {
+    pulse.failing = false;
+    // The server may hold more than was asked for; what it holds, and as much again for the device.
+    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+    const std::size_t asked = pa_usec_to_bytes(kLatencyUsec, &kSpec);
+    pulse.heldFrames = 2 * std::max<std::size_t>(attr ? attr->tlength : asked, asked) / kFrameBytes;
+    break;
+  }
+  case PA_STREAM_FAILED:
+  case PA_STREAM_TERMINATED:
+    // Killed by the server or lost with it; a lost context tells of itself.
+    if (pa_context_get_state(pulse.context) == PA_CONTEXT_READY) {
+      tell("the sound server ended the stream", pa_context_errno(pulse.context));
+      dropStream();
+      const pa_usec_t now = pa_rtclock_now();
+      const bool again = pulse.streamFailedAt && now - pulse.streamFailedAt < kRetryUsec;
+      pulse.streamFailedAt = now;
+      if (again)
+        scheduleRetry();
+      else
+        connectStream();
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+void connectStream() {
+  pa_proplist* props = pa_proplist_new();
+  pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "a11y");
+  pulse.stream = pa_stream_new_with_proplist(pulse.context, "cues", &kSpec, nullptr, props);
+  pa_proplist_free(props);
+  if (!pulse.stream) {
+    tell("the sound server refused a stream", pa_context_errno(pulse.context));
+    scheduleRetry();
+    return;
+  }
+  pa_stream_set_state_callback(pulse.stream, streamState, nullptr);
+  pa_stream_set_write_callback(pulse.stream, streamWants, nullptr);
+  // No prebuffering, a small target: a cue sounds as soon as it is written. No device named, so the
+  // stream follows the default output when it changes.
+  pa_buffer_attr attr{};
+  attr.maxlength = std::uint32_t(-1);
+  attr.tlength = std::uint32_t(pa_usec_to_bytes(kLatencyUsec, &kSpec));
+  attr.prebuf = 0;
+  attr.minreq = std::uint32_t(-1);
+  attr.fragsize = std::uint32_t(-1);
+  pulse.corked = false;
+  if (pa_stream_connect_playback(pulse.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+    tell("the sound server refused a stream", pa_context_errno(pulse.context));
+    dropStream();
+    scheduleRetry();
+  }
+}
+
+void contextState(pa_context* context, void*) {
+  switch (pa_context_get_state(context)) {
+  case PA_CONTEXT_READY:
+    if (!pulse.stream)
+      connectStream();
+    break;
+  case PA_CONTEXT_FAILED:
+  case PA_CONTEXT_TERMINATED:
+    tell("cannot reach the sound server", pa_context_errno(context));
+    dropContext();
+    scheduleRetry();
+    break;
+  default:
+    break;
+  }
+}
+
+void connectContext() {
+  pulse.context = pa_context_new(api(), programName.c_str());
+  if (!pulse.context) {
+    tell("cannot reach the sound server", PA_ERR_INTERNAL);
+    return;
+  }
+  pa_context_set_state_callback(pulse.context, contextState, nullptr);
+  // Never start a sound server of our own: where none runs, the game is silent.
+  if (pa_context_connect(pulse.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    tell("cannot reach the sound server", pa_context_errno(pulse.context));
+    dropContext();
+    scheduleRetry();
+  }
+}
+
+}  // namespace
+
+void openSound() {
+  if (pulse.loop)
+    return;
+  if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
+    programName = name.toStdString();
+  pulse.loop = pa_threaded_mainloop_new();
+  if (!pulse.loop)
+    return;
+  if (pipe2(pulse.wake, O_NONBLOCK | O_CLOEXEC) < 0) {
+    pa_threaded_mainloop_free(pulse.loop);
+    pulse = {};
+    return;
+  }
+  // Before the loop's thread starts, nothing else touches the loop.
+  pulse.wakeEvent = api()->io_new(api(), pulse.wake[0], PA_IO_EVENT_INPUT, woken, nullptr);
+  connectContext();
+  if (pa_threaded_mainloop_start(pulse.loop) < 0)
+    closeSound();
+}
+
+void closeSound() {
+  if (!pulse.loop)
+    return;
+  pa_threaded_mainloop_lock(pulse.loop);
+  dropContext();
+  if (pulse.retry)
+    api()->time_free(pulse.retry);
+  if (pulse.wakeEvent)
+    api()->io_free(pulse.wakeEvent);
+  pa_threaded_mainloop_unlock(pulse.loop);
+  pa_threaded_mainloop_free(pulse.loop);  // stops its thread first
+  close(pulse.wake[0]);
+  close(pulse.wake[1]);
+  pulse = {};
+}
+
+void wakeSound() {
+  if (!pulse.loop)
+    return;
+  // Non-blocking: when the pipe is full, the loop has wake-ups enough waiting.
+  const char one = 1;
+  [[maybe_unused]] const ssize_t written = write(pulse.wake[1], &one, 1);
+}
+
+}  // namespace tk::detail
