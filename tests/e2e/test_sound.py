@@ -3,6 +3,7 @@ server's null sink together with the screen reader's speech, and the silence wit
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 
+import math
 import os
 import shutil
 import time
@@ -10,7 +11,7 @@ import time
 import test_boltwhirl as bw
 import test_mouse as mo
 from harness import check, wait_until
-from sound import OrcaSoundSession, SoundSession, missing, near, sounds
+from sound import PEAK, RATE, OrcaSoundSession, SoundSession, largest_steps, missing, near, sounds
 
 DIRECTIONS = ["up", "left", "down", "right"]
 MATCH = 0.150  # a change of the lit arrow on screen and its cue, at most this far apart (s)
@@ -122,6 +123,7 @@ def mouseCuesByEar(s, binary):
     the left, right from the right, up above down in the middle); after СТОП all sound ends within 1.5 s."""
     game = mo.Game(s, binary)
     rec = s.record()
+    own = s.record(binary)  # the game's stream alone, for clicks: speech has steps of its own
     # Orca presents the window: its speech may begin a second or more after the window shows on a busy machine.
     quiet_for(rec, 1.0, 15, after=rec.start())
     median, p95 = rec.alignment()
@@ -139,6 +141,7 @@ def mouseCuesByEar(s, binary):
         time.sleep(SPEECH_ENDS + 1.6)
         judge_round(rec, changes, t0, stopped, pace)
         judge_stop(rec, stopped, pace)
+        judge_clicks(own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
     median2, p95_2 = rec.alignment()
     print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
           f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end; {len(rec.stretches)} stretch(es) "
@@ -223,29 +226,40 @@ def boltwhirl_heard(named, starts, notch):
     return {"pick": starts[0], "full": full, "drop": drop}, cut
 
 
-def boltwhirlCuesByEar(s, binary):
-    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
-    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
-    note by note. A cue is never queued behind another: when the bolts drop within the full bar's cue, the drop
-    cuts its end off."""
-    game = bw.Game(s, binary)
-    s.wait_active(bw.MENU)
-    rec = s.record(binary)
-    game.new_game()
+def judge_clicks(rec, t0, t1, steepest, what):
+    """No step between two samples heard is larger than the steepest step inside the cues' own notes, plus 15 %
+    for a fade-out summed with the next note's fade-in."""
+    steps = largest_steps(rec, t0, t1)
+    print(f"  {what}: largest step between two samples {max(steps)}, the notes' own {steepest}")
+    check(max(steps) <= 1.15 * steepest, f"{what}: a click, a step of {max(steps)} between two samples where the "
+                                         f"notes step {steepest} at most")
+
+
+def steepest_step(hz):
+    """The largest step between two samples inside a cue's note of hz: its peak times 2πf/rate."""
+    return round(PEAK * 2 * math.pi * hz / RATE)
+
+
+def boltwhirl_bolt(s, game, rec, bolt, gone, last_notch_at=None):
+    """Picks a bolt, fills the bar and lets it drop, judged by ear: the notes of the pick, the full bar and the
+    drop, in that order. With last_notch_at (a function of the time the bar reached 95), the last notch waits
+    until then. Returns when each cue began and whether the drop cut the full bar's cue."""
     picked = time.monotonic()
-    game.click_bolt(7)
+    game.click_bolt(bolt)
     game.wait_bar(5)
     s.wheel(down=True, notches=18)
     game.wait_bar(95)
+    if last_notch_at:
+        time.sleep(max(0.0, last_notch_at(time.monotonic()) - time.monotonic()))
     full = time.monotonic()
     s.wheel(down=True, notches=1)
-    game.wait_state(gone={7}, bar=0)
+    game.wait_state(gone=gone, bar=0)
     time.sleep(0.5)
     # A sliver of a note that the next cue cut off within milliseconds is not heard as a note; the shortest
     # whole note lasts 20 ms.
-    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True) if x.ms >= 12]
+    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True, by_pitch=True) if x.ms >= 12]
     named = [next((name for hz, name in BOLTWHIRL_NOTES.items() if near(x.pitch, hz)), "?") for x in notes]
-    print(f"  the game played, from the pick on: {list(zip(named, notes))!r}")
+    print(f"  bolt {bolt}: the game played, from the pick on: {list(zip(named, notes))!r}")
     at, cut = boltwhirl_heard(named, [x.start for x in notes], full)
     check(0 <= at["pick"] - picked < 0.5, f"the pick's cue {at['pick'] - picked:.3f} s after the click")
     filled = at["full"] or full  # the full bar's cue, or the notch if the drop left nothing of it
@@ -254,6 +268,26 @@ def boltwhirlCuesByEar(s, binary):
     print(f"  pick +{(at['pick'] - picked) * 1000:.0f} ms after the click began, full bar "
           f"+{(filled - full) * 1000:.0f} ms after the last notch began, drop +{(at['drop'] - filled) * 1000:.0f} ms "
           f"after {'the full bar' if at['full'] else 'the notch'}{' (cut it short)' if cut else ''}")
+    return at, cut
+
+
+def boltwhirlCuesByEar(s, binary):
+    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
+    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
+    note by note. A cue is never queued behind another: a second bolt's last notch is timed so that the bolts
+    drop within the full bar's cue, whose end the drop then cuts off; faded out, without a click."""
+    game = bw.Game(s, binary)
+    s.wait_active(bw.MENU)
+    game.new_game()
+    rec = s.record(binary)
+    begun = time.monotonic()
+    at, _ = boltwhirl_bolt(s, game, rec, 7, {7})
+    # The bolts drop on a 250 ms tick; the drop's cue showed when one came. The last notch goes 80 ms before a
+    # later tick, so the full bar's cue, some 50 ms after the notch, plays for about 30 ms before the drop.
+    tick = at["drop"]
+    _, cut = boltwhirl_bolt(s, game, rec, 8, {7, 8}, lambda now: tick + (int((now - tick) / 0.25) + 2) * 0.25 - 0.08)
+    judge_clicks(rec, begun, time.monotonic(), steepest_step(max(BOLTWHIRL_NOTES)),
+                 f"the game's own stream, the second drop {'cutting' if cut else 'not cutting'} the full bar's cue")
     game.press_menu_button()
     s.wait_window(bw.MENU)
 
