@@ -205,6 +205,49 @@ def mouseWithoutSoundServer(s, binary):
 mouseWithoutSoundServer.session = SoundSession
 
 
+def next_cue(rec, after, timeout):
+    """The first cue of a direction heard after `after` (monotonic), waited for up to timeout."""
+    def found():
+        cues = [x for x in sounds(rec, after, time.monotonic() - rec.SETTLED, each_note=True) if arrow_of(x) is not None]
+        return cues[0] if cues else None
+    return wait_until("a cue", found, timeout, interval=0.1)
+
+
+def mouseCuesThroughSoundFaults(s, binary):
+    """The cues hold through what a desktop's sound does to them, in a round at 500 ms: the game's stream killed
+    (the next cue is heard), the sound server killed and started again (the cues are back within 5 s); closed
+    while cues play, the game ends cleanly and says nothing."""
+    s.screen_reader(True)
+    game = mo.Game(s, binary)
+    game.press("СТАРТ")
+    rec = s.record()
+    first = next_cue(rec, rec.start(), 5)
+    killed = time.monotonic()
+    for stream in s.game_streams(binary):
+        s.kill_stream(stream)
+    cue = next_cue(rec, killed, 5)
+    print(f"  the game's stream killed: the next cue {cue.start - killed:.3f} s later (the first was {first!r})")
+    check(cue.start - killed < 1.5, f"after its stream was killed the next cue came {cue.start - killed:.3f} s later")
+    s.kill_server()
+    time.sleep(1)
+    s.start_server()
+    restarted = time.monotonic()
+    rec = s.record()
+    cue = next_cue(rec, restarted, 8)
+    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
+    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    game.set_difficulty(4)
+    game.press("СТАРТ")
+    time.sleep(0.5)
+    game.close_with_farewell()
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        said = [line for line in f.read().splitlines() if "no sound cues" not in line]
+    check(not said, f"the game said on closing: {said[:5]!r}")
+
+
+mouseCuesThroughSoundFaults.session = SoundSession
+
+
 BOLTWHIRL_NOTES = {987.77: "pick", 783.99: "full", 1046.5: "full²", 659.25: "drop", 523.25: "drop²", 392.0: "drop³"}
 
 
@@ -294,4 +337,4 @@ def boltwhirlCuesByEar(s, binary):
 
 SESSION = OrcaSoundSession
 SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, mouseWithoutSoundServer,
-                                      boltwhirlCuesByEar)}
+                                      mouseCuesThroughSoundFaults, boltwhirlCuesByEar)}
