@@ -100,7 +100,8 @@ def judge_round(rec, changes, t0, t1, pace):
     print(f"  {pace}: the round began {t0 - rec.start():.3f} s into the recording; "
           f"{len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
           f"{len(offsets)} changes matched; cue start minus first sight (ms): min {ms[0] if ms else '-'}, "
-          f"median {ms[len(ms) // 2] if ms else '-'}, max {ms[-1] if ms else '-'}")
+          f"median {ms[len(ms) // 2] if ms else '-'}, 95th percentile {ms[int(len(ms) * 0.95)] if ms else '-'}, "
+          f"max {ms[-1] if ms else '-'}")
     if others:
         print(f"    other sounds: {others[:6]!r}")
     check(len(changes) >= 4, f"{pace}: only {len(changes)} changes of the lit arrow seen")
