@@ -1,17 +1,21 @@
-"""What the games sound like: a private PulseAudio server playing into a null sink, a recording of that sink
-aligned to the wall clock, and the sounds found in it (cues by side and pitch, speech as anything loud)."""
+"""What the games sound like: a private sound server (PulseAudio, or PipeWire with pipewire-pulse) playing into a
+null sink, a recording of that sink aligned to the wall clock, and the sounds found in it (cues by side and pitch,
+speech as anything loud)."""
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 import array
+import ctypes
 import os
+import re
 import shutil
+import signal
 import subprocess
 import threading
 import time
 import wave
 
-from harness import OrcaSession, Session, check, wait_until
+from harness import Failure, OrcaSession, Session, check, wait_until
 
 RATE = 44100  # the recording's rate, the cues' own
 BLOCK = RATE // 1000  # frames per millisecond
@@ -20,11 +24,30 @@ LOUD = 600  # a millisecond whose peak is above this (of 32767) sounds
 SINK = "heard"
 
 
+SUSPEND_AFTER = 1  # s of idleness after which a sink suspends, as desktops run them
+
+# What each server needs besides pactl and parec (pulseaudio-utils).
+SERVERS = {"pulseaudio": ("pulseaudio",), "pipewire": ("pipewire", "wireplumber", "pipewire-pulse")}
+
+
+def chosen_server():
+    """The sound server the scenarios run: GAMES_SOUND_SERVER (pulseaudio or pipewire), else PipeWire where
+    pipewire-pulse and wireplumber are installed, as Debian 13's desktops run it, else PulseAudio."""
+    name = os.environ.get("GAMES_SOUND_SERVER")
+    if name:
+        return name
+    return "pipewire" if shutil.which("pipewire-pulse") and shutil.which("wireplumber") else "pulseaudio"
+
+
 def missing():
-    """Why sound cannot be recorded here, or None."""
-    for tool in ("pulseaudio", "parec", "pactl"):
+    """Why sound cannot be recorded here with the chosen server, or None."""
+    server = chosen_server()
+    if server not in SERVERS:
+        return f"GAMES_SOUND_SERVER={server} is none of {', '.join(SERVERS)}"
+    for tool in SERVERS[server] + ("parec", "pactl"):
         if not shutil.which(tool):
-            return f"{tool} is not installed (scripts/setup --test installs pulseaudio and pulseaudio-utils)"
+            return (f"{tool} is not installed, which the {server} sound server needs (scripts/setup --test installs "
+                    f"the server of this release and pulseaudio-utils)")
     return None
 
 
@@ -281,56 +304,226 @@ def near(hz, target):
     return abs(hz - target) < 0.04 * target
 
 
+PIPEWIRE_CONF = """# One null sink at the recording's rate, the graph at that rate too, so nothing is resampled.
+context.properties = {{ default.clock.rate = {rate} default.clock.allowed-rates = [ {rate} ] }}
+context.objects = [
+  {{ factory = adapter
+    args = {{ factory.name = support.null-audio-sink node.name = "{sink}" node.description = "{sink}"
+      media.class = Audio/Sink audio.rate = {rate} audio.channels = 2 audio.position = [ FL FR ]
+      monitor.channel-volumes = true session.suspend-timeout-seconds = {suspend} }} }}
+]
+"""
+PIPEWIRE_PULSE_CONF = 'pulse.properties = {{ server.address = [ "unix:{socket}" ] }}\n'
+# No devices of the machine: only the null sinks play. WirePlumber 0.4 reads Lua, 0.5 SPA-JSON.
+WIREPLUMBER_LUA = {"main.lua.d": "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\n"
+                                 "libcamera_monitor.enabled = false\n",
+                   "bluetooth.lua.d": "bluez_monitor.enabled = false\n"}
+WIREPLUMBER_CONF = """wireplumber.profiles = {
+  main = {
+    hardware.audio = disabled
+    hardware.bluetooth = disabled
+    hardware.video-capture = disabled
+    support.logind = disabled
+  }
+}
+"""
+
+
+def _kill_sink_input(server, index, timeout=10):
+    """pa_context_kill_sink_input through libpulse; True once the server says it did. Bounded by timeout."""
+    pa = ctypes.CDLL("libpulse.so.0")
+    pa.pa_mainloop_new.restype = ctypes.c_void_p
+    pa.pa_mainloop_get_api.restype = ctypes.c_void_p
+    pa.pa_mainloop_get_api.argtypes = [ctypes.c_void_p]
+    pa.pa_context_new.restype = ctypes.c_void_p
+    pa.pa_context_new.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    pa.pa_context_connect.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int, ctypes.c_void_p]
+    pa.pa_context_get_state.argtypes = [ctypes.c_void_p]
+    pa.pa_mainloop_iterate.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
+    done_cb = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p)
+    pa.pa_context_kill_sink_input.restype = ctypes.c_void_p
+    pa.pa_context_kill_sink_input.argtypes = [ctypes.c_void_p, ctypes.c_uint32, done_cb, ctypes.c_void_p]
+    for f in ("pa_operation_unref", "pa_context_disconnect", "pa_context_unref", "pa_mainloop_free"):
+        getattr(pa, f).argtypes = [ctypes.c_void_p]
+    READY, FAILED, TERMINATED, NOAUTOSPAWN = 4, 5, 6, 1
+    result = []
+    on_done = done_cb(lambda ctx, success, data: result.append(bool(success)))
+    loop = pa.pa_mainloop_new()
+    ctx = pa.pa_context_new(pa.pa_mainloop_get_api(loop), b"e2e")
+    deadline = time.monotonic() + timeout
+    op = None
+    try:
+        check(pa.pa_context_connect(ctx, server.encode(), NOAUTOSPAWN, None) == 0, f"cannot reach {server}")
+        while not result and time.monotonic() < deadline:
+            pa.pa_mainloop_iterate(loop, 0, None)
+            state = pa.pa_context_get_state(ctx)
+            check(state not in (FAILED, TERMINATED), f"the connection to {server} failed")
+            if state == READY and op is None:
+                op = pa.pa_context_kill_sink_input(ctx, index, on_done, None)
+                check(op, "pa_context_kill_sink_input failed")
+            time.sleep(0.005)
+    finally:
+        if op:
+            pa.pa_operation_unref(op)
+        pa.pa_context_disconnect(ctx)
+        pa.pa_context_unref(ctx)
+        pa.pa_mainloop_free(loop)
+    check(result, f"no answer from {server} within {timeout} s")
+    return result[0]
+
+
 class SoundSession(Session):
-    """A Session with a private PulseAudio server (its own runtime folder and socket, so parallel runs never meet)
-    whose only sink plays into nothing; the game and everything else started later play into it. record() starts
-    a recording of what the sink plays."""
+    """A Session with a private sound server (its own runtime folders, sockets, configuration and state, so the
+    user's session is never touched and parallel runs never meet) whose only sink plays into nothing and
+    suspends after SUSPEND_AFTER s of idleness; the game and everything else started later play into it.
+    chosen_server() picks PulseAudio or PipeWire (pipewire, wireplumber and pipewire-pulse). record() starts a
+    recording of what the sink plays."""
 
     def __enter__(self):
         super().__enter__()
         try:
-            self._start_pulse()
+            self._start_sound()
         except BaseException:
             self._teardown()
             raise
         return self
 
-    def _start_pulse(self):
+    def _start_sound(self):
         self.recordings = []
-        runtime = os.path.join(self.tmp, "pulse")
-        os.mkdir(runtime, 0o700)
-        socket = os.path.join(runtime, "native")
-        env = dict(self.env, PULSE_RUNTIME_PATH=runtime, PULSE_STATE_PATH=runtime)
-        self.pulse = subprocess.Popen(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--system=no",
-             "--disallow-exit", f"--load=module-null-sink sink_name={SINK} rate={RATE} channels=2",
-             f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"],
-            env=env, start_new_session=True, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.tmp, "pulseaudio.log"), "wb"))
-        self.procs.append(("pulseaudio", self.pulse))
-        self.env.update(PULSE_SERVER="unix:" + socket, PULSE_RUNTIME_PATH=runtime)
+        self.server = chosen_server()
+        base = os.path.join(self.tmp, "sound")
+        folders = {name: os.path.join(base, name) for name in ("pulse", "runtime", "config", "state", "pipewire")}
+        for path in folders.values():
+            os.makedirs(path, 0o700)
+        self.socket = os.path.join(folders["pulse"], "native")
+        # The servers' own environment, kept for restarts: the session's may change later (Orca's home).
+        self.server_env = dict(self.env, PULSE_RUNTIME_PATH=folders["pulse"], PULSE_STATE_PATH=folders["state"],
+                               XDG_RUNTIME_DIR=folders["runtime"], XDG_CONFIG_HOME=folders["config"],
+                               XDG_STATE_HOME=folders["state"], PIPEWIRE_RUNTIME_DIR=folders["pipewire"])
+        self.server_env.pop("PULSE_SERVER", None)
+        if self.server == "pipewire":
+            self._write_pipewire_config(folders["config"])
+        self.env.update(PULSE_SERVER="unix:" + self.socket, PULSE_RUNTIME_PATH=folders["pulse"])
+        self.server_procs = []
+        self.start_server()
+        info = self.run(["pactl", "info"])
+        name = re.search(r"^Server Name: (.*)$", info, re.M)
+        version = re.search(r"^Server Version: (.*)$", info, re.M)
+        said = f"{name.group(1) if name else '?'} {version.group(1) if version else '?'}"
+        if self.server == "pipewire":
+            wp = re.search(r"libwireplumber ([0-9.]+)", self.run(["wireplumber", "--version"]))
+            said += f", WirePlumber {wp.group(1) if wp else '?'}"
+        print(f"  sound server: {self.server} ({said})", flush=True)
+
+    def _write_pipewire_config(self, config):
+        def put(path, text):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        put(os.path.join(config, "pipewire", "pipewire.conf.d", "50-heard.conf"),
+            PIPEWIRE_CONF.format(rate=RATE, sink=SINK, suspend=SUSPEND_AFTER))
+        put(os.path.join(config, "pipewire", "pipewire-pulse.conf.d", "50-socket.conf"),
+            PIPEWIRE_PULSE_CONF.format(socket=self.socket))
+        for folder, text in WIREPLUMBER_LUA.items():
+            put(os.path.join(config, "wireplumber", folder, "60-no-devices.lua"), text)
+        put(os.path.join(config, "wireplumber", "wireplumber.conf.d", "60-no-devices.conf"), WIREPLUMBER_CONF)
+
+    def _start_process(self, label, argv):
+        """One server process in a process group of its own, its output appended to LABEL.log."""
+        with open(os.path.join(self.tmp, label + ".log"), "ab") as log:
+            p = subprocess.Popen(argv, env=self.server_env, start_new_session=True, stdout=subprocess.DEVNULL,
+                                 stderr=log)
+        self.procs.append((label, p))
+        self.server_procs.append((label, p))
+        return p
+
+    def start_server(self):
+        """Starts the sound server (again, after kill_server()) on the same socket, with the sink as the default
+        and, on PipeWire, as it was configured; bounded wait until it answers. A sink added later is not
+        brought back."""
+        if self.server == "pulseaudio":
+            self._start_process("pulseaudio", [
+                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--system=no",
+                "--disallow-exit",
+                f"--load=module-null-sink sink_name={SINK} rate={RATE} channels=2",
+                f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1",
+                f"--load=module-suspend-on-idle timeout={SUSPEND_AFTER}"])
+        else:
+            pw = self._start_process("pipewire", ["pipewire"])
+            socket = os.path.join(self.server_env["PIPEWIRE_RUNTIME_DIR"], "pipewire-0")
+
+            def listening():
+                check(pw.poll() is None, f"pipewire ended at start (status {pw.returncode})")
+                return os.path.exists(socket)
+            wait_until("pipewire's socket", listening, 15, interval=0.05)
+            self._start_process("wireplumber", ["wireplumber"])
+            self._start_process("pipewire-pulse", ["pipewire-pulse"])
 
         def answering():
-            check(self.pulse.poll() is None, f"pulseaudio ended at start (status {self.pulse.returncode})")
-            return subprocess.run(["pactl", "info"], env=self.env, capture_output=True, timeout=10).returncode == 0
-        wait_until("the private sound server", answering, 15, interval=0.1)
+            for label, p in self.server_procs:
+                check(p.poll() is None, f"{label} ended at start (status {p.returncode})")
+            r = subprocess.run(["pactl", "get-default-sink"], env=self.env, capture_output=True, timeout=10)
+            return r.returncode == 0 and r.stdout.decode().strip() == SINK
+        wait_until(f"the private sound server ({self.server}) with its sink as the default", answering, 15,
+                   interval=0.1)
+
+    def kill_server(self):
+        """Kills every process of the sound server at once (SIGKILL, as a crash ends them) and waits for them: the
+        game's connection breaks. start_server() brings it back on the same socket."""
+        for label, p in reversed(self.server_procs):
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait(timeout=10)
+        self.server_procs = []
+
+    def sink_state(self, sink=SINK):
+        """The sink's state as the server tells it: "RUNNING", "IDLE" or "SUSPENDED". Recording the sink's
+        monitor keeps it running; a recording of one program (record(binary)) may too, by server."""
+        out = self.run(["pactl", "list", "sinks"])
+        for block in out.split("\n\n"):
+            if re.search(rf"^\s*Name: {re.escape(sink)}$", block, re.M):
+                state = re.search(r"^\s*State: (\S+)", block, re.M)
+                check(state, f"pactl gave no state for sink {sink}")
+                return state.group(1)
+        raise Failure(f"no sink {sink}: {out!r}")
+
+    def game_streams(self, binary):
+        """The sink-input ids (as strings) of the program named binary, in the server's order."""
+        name = os.path.basename(binary)
+        out = self.run(["pactl", "list", "sink-inputs"])
+        return [block.split("#", 1)[1].split()[0] for block in out.split("\n\n")
+                if f'application.process.binary = "{name}"' in block]
+
+    def kill_stream(self, stream):
+        """Ends one sink-input (an id from game_streams()) as a mixer can: the program's stream is gone, its
+        connection stays. pactl cannot, and pacmd speaks to PulseAudio alone: libpulse's own call does it on
+        both servers."""
+        check(_kill_sink_input(self.env["PULSE_SERVER"], int(stream)), f"the server did not end stream {stream}")
+
+    def add_sink(self, name):
+        """Adds another null sink, at the same rate, suspending as the first does; bounded wait until it is
+        listed. It does not become the default (set_default_sink())."""
+        self.run(["pactl", "load-module", "module-null-sink", f"sink_name={name}", f"rate={RATE}", "channels=2",
+                  f"sink_properties=session.suspend-timeout-seconds={SUSPEND_AFTER}"])
+        wait_until(f"sink {name}", lambda: name in self.run(["pactl", "list", "short", "sinks"]).split(), 10)
+
+    def set_default_sink(self, name):
+        """Makes the sink named name the default output, as a desktop's sound settings do; bounded wait until
+        the server says so. Streams that follow the default move to it."""
+        self.run(["pactl", "set-default-sink", name])
+        wait_until(f"{name} as the default sink",
+                   lambda: self.run(["pactl", "get-default-sink"]).strip() == name, 10)
 
     def record(self, binary=None):
-        """A recording of everything the sink plays, or of what the program named binary plays into it alone
-        (once it plays; bounded wait)."""
+        """A recording of everything the sink plays (which keeps the sink running), or of what the program
+        named binary plays into it alone (once it plays; bounded wait)."""
         if binary is None:
             rec = Recording(self)
-            self.recordings.append(rec)
-            return rec
-        name = os.path.basename(binary)
-
-        def stream():
-            out = self.run(["pactl", "list", "sink-inputs"])
-            for block in out.split("\n\n"):
-                if f'application.process.binary = "{name}"' in block:
-                    return block.split("#", 1)[1].split()[0]
-            return None
-        rec = Recording(self, wait_until(f"{name}'s sound stream", stream, 10))
+        else:
+            name = os.path.basename(binary)
+            rec = Recording(self, wait_until(f"{name}'s sound stream", lambda: self.game_streams(binary)[:1], 10)[0])
         self.recordings.append(rec)
         return rec
 
@@ -350,7 +543,7 @@ class SoundSession(Session):
 
     def keep_artifacts(self):
         super().keep_artifacts()
-        for name in ("pulseaudio.log", "parec.log"):
+        for name in ("pulseaudio.log", "pipewire.log", "wireplumber.log", "pipewire-pulse.log", "parec.log"):
             path = os.path.join(self.tmp, name)
             if os.path.exists(path):
                 try:
