@@ -216,8 +216,9 @@ def next_cue(rec, after, timeout):
 
 def mouseCuesThroughSoundFaults(s, binary):
     """The cues hold through what a desktop's sound does to them, in a round at 500 ms: the game's stream killed
-    (the next cue is heard), the sound server killed and started again (the cues are back within 5 s); closed
-    while cues play, the game ends cleanly and says nothing."""
+    (the next cue is heard); between rounds the stream rests and the sink suspends, and the first cue after is
+    heard in time; the sound server killed and started again (the cues are back within 5 s); closed while cues
+    play, the game ends cleanly and says nothing."""
     s.screen_reader(True)
     game = mo.Game(s, binary)
     game.press("СТАРТ")
@@ -229,6 +230,20 @@ def mouseCuesThroughSoundFaults(s, binary):
     cue = next_cue(rec, killed, 5)
     print(f"  the game's stream killed: the next cue {cue.start - killed:.3f} s later (the first was {first!r})")
     check(cue.start - killed < 1.5, f"after its stream was killed the next cue came {cue.start - killed:.3f} s later")
+    # Between rounds the stream rests and the server suspends the sink (a recording of it would keep it awake).
+    game.press("СТОП")
+    rec.proc.terminate()
+    rec.proc.wait(timeout=5)
+    stopped = time.monotonic()
+    wait_until("the sink to suspend", lambda: s.sink_state() == "SUSPENDED", 8, interval=0.1)
+    print(f"  the sink suspended {time.monotonic() - stopped:.1f} s after СТОП")
+    rec = s.record()
+    game.press("СТАРТ")
+    seen, lit = watch_round(game, 1.5, at_least=1)[0]
+    cue = next_cue(rec, seen - MATCH, 3)
+    print(f"  the first cue after the rest: {DIRECTIONS[arrow_of(cue)]}, {(cue.start - seen) * 1000:+.0f} ms from the "
+          f"change to {DIRECTIONS[lit]} first seen")
+    check(arrow_of(cue) == lit and abs(cue.start - seen) <= MATCH, f"after the rest, {cue!r} for {DIRECTIONS[lit]}")
     s.kill_server()
     time.sleep(1)
     s.start_server()
