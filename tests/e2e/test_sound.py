@@ -83,7 +83,8 @@ def watch_round(game, seconds, at_least=0):
 
 
 def judge_round(rec, changes, t0, t1, pace):
-    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures."""
+    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures and
+    returns the matched cues' start minus first sight, in order (s)."""
     heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1, each_note=True)]
     cues = [(snd.start, d) for snd, d in heard if d is not None]
     others = [snd for snd, d in heard if d is None]
@@ -99,13 +100,15 @@ def judge_round(rec, changes, t0, t1, pace):
     print(f"  {pace}: the round began {t0 - rec.start():.3f} s into the recording; "
           f"{len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
           f"{len(offsets)} changes matched; cue start minus first sight (ms): min {ms[0] if ms else '-'}, "
-          f"median {ms[len(ms) // 2] if ms else '-'}, max {ms[-1] if ms else '-'}")
+          f"median {ms[len(ms) // 2] if ms else '-'}, 95 % {ms[int(len(ms) * 0.95)] if ms else '-'}, "
+          f"max {ms[-1] if ms else '-'}")
     if others:
         print(f"    other sounds: {others[:6]!r}")
     check(len(changes) >= 4, f"{pace}: only {len(changes)} changes of the lit arrow seen")
     check(len(offsets) >= 0.9 * len(changes),
           f"{pace}: {len(missed)} of {len(changes)} changes had no cue of their direction within "
           f"{MATCH * 1000:.0f} ms: {missed[:8]!r}")
+    return offsets
 
 
 def judge_stop(rec, stopped, pace):
