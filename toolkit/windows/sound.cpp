@@ -197,19 +197,14 @@ void wanted(Stream& s) {
   }
 }
 
-// A cue was handed over. Where everything the engine holds is silence, the stream starts over with the cue
-// first; otherwise the mixer takes it on the next feed, within kBufferHns.
+// A cue was handed over. A resting stream starts with the cue first; a running one takes it on the next feed,
+// within kAheadFrames. Stopping a running stream to write the cue first gains little more and, under Wine, broke
+// cues up.
 void woken(Stream& s) {
   if (!mixer().busy())
     return;
-  if (!s.resting) {
-    UINT32 padding = 0;
-    if (FAILED(s.client->GetCurrentPadding(&padding)) || mixer().quietFrames() < std::int64_t(padding))
-      return;
-    s.client->Stop();
-    s.resting = true;
-  }
-  start(s);
+  if (s.resting)
+    start(s);
 }
 
 void run(HANDLE quit, HANDLE wake) {
