@@ -84,7 +84,8 @@ def watch_round(game, seconds, at_least=0):
 
 
 def judge_round(rec, changes, t0, t1, pace):
-    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures."""
+    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures and
+    returns the matched cues' start minus first sight, in order (s)."""
     heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1, each_note=True)]
     cues = [(snd.start, d) for snd, d in heard if d is not None]
     others = [snd for snd, d in heard if d is None]
@@ -108,6 +109,7 @@ def judge_round(rec, changes, t0, t1, pace):
     check(len(offsets) >= 0.9 * len(changes),
           f"{pace}: {len(missed)} of {len(changes)} changes had no cue of their direction within "
           f"{MATCH * 1000:.0f} ms: {missed[:8]!r}")
+    return offsets
 
 
 def judge_stop(rec, stopped, pace):
