@@ -63,12 +63,12 @@ class Recording:
     GAP = 0.25  # a chunk this much later than its stretch allows begins a new one (s)
     SETTLED = 0.3  # what was not delivered this long ago was silence (s)
 
-    def __init__(self, session, stream=None):
+    def __init__(self, session, stream=None, sink=SINK):
         self.data = bytearray()
         self.stretches = []  # [monotonic start, first frame, frames], in order
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
-        source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", SINK + ".monitor"]
+        source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", sink + ".monitor"]
         self.proc = session._spawn("parec", ["parec", *source, "--raw", "--format=s16le",
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
                                    stdout=subprocess.PIPE,
@@ -496,6 +496,15 @@ class SoundSession(Session):
         return [block.split("#", 1)[1].split()[0] for block in out.split("\n\n")
                 if f'application.process.binary = "{name}"' in block]
 
+    def stream_sink(self, stream):
+        """The name of the sink that a sink-input (an id from game_streams()) plays into."""
+        sinks = dict(line.split("\t")[:2] for line in self.run(["pactl", "list", "short", "sinks"]).splitlines())
+        for line in self.run(["pactl", "list", "short", "sink-inputs"]).splitlines():
+            fields = line.split("\t")
+            if fields[0] == str(stream):
+                return sinks.get(fields[1])
+        return None
+
     def kill_stream(self, stream):
         """Ends one sink-input (an id from game_streams()) as a mixer can: the program's stream is gone, its
         connection stays. pactl cannot, and pacmd speaks to PulseAudio alone: libpulse's own call does it on
@@ -516,11 +525,11 @@ class SoundSession(Session):
         wait_until(f"{name} as the default sink",
                    lambda: self.run(["pactl", "get-default-sink"]).strip() == name, 10)
 
-    def record(self, binary=None):
+    def record(self, binary=None, sink=SINK):
         """A recording of everything the sink plays (which keeps the sink running), or of what the program
-        named binary plays into it alone (once it plays; bounded wait)."""
+        named binary plays alone (once it plays; bounded wait)."""
         if binary is None:
-            rec = Recording(self)
+            rec = Recording(self, sink=sink)
         else:
             name = os.path.basename(binary)
             rec = Recording(self, wait_until(f"{name}'s sound stream", lambda: self.game_streams(binary)[:1], 10)[0])

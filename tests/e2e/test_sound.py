@@ -219,7 +219,8 @@ def next_cue(rec, after, timeout):
 def mouseCuesThroughSoundFaults(s, binary):
     """The cues hold through what a desktop's sound does to them, in a round at 500 ms: the game's stream killed
     (the next cue is heard); between rounds the stream rests and the sink suspends, and the first cue after is
-    heard in time; the sound server killed and started again (the cues are back within 5 s); closed while cues
+    heard in time; the sound server killed and started again (the cues are back within 5 s); the default output
+    changed (they follow it); the screen reader turned off and on (the stream goes and comes); closed while cues
     play, the game ends cleanly and says nothing."""
     s.screen_reader(True)
     game = mo.Game(s, binary)
@@ -254,6 +255,24 @@ def mouseCuesThroughSoundFaults(s, binary):
     cue = next_cue(rec, restarted, 8)
     print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
     check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    s.add_sink("other")
+    other = s.record(sink="other")
+    s.set_default_sink("other")
+    moved = time.monotonic()
+    wait_until("the game's stream on the new default output",
+               lambda: s.game_streams(binary) and all(s.stream_sink(x) == "other" for x in s.game_streams(binary)), 2)
+    cue = next_cue(other, moved, 5)
+    # A null sink made while the server runs reports a latency of several hundred ms once a stream moves to it
+    # (380-470 ms seen with PulseAudio 16): how soon the cues are heard there is printed, not judged.
+    print(f"  the default output changed: the game's stream moved at once, the first cue heard on the new output "
+          f"{cue.start - moved:.3f} s after it")
+    s.screen_reader(False)
+    wait_until("the game to let go of its stream", lambda: not s.game_streams(binary), 5)
+    s.screen_reader(True)
+    back = time.monotonic()
+    cue = next_cue(other, back, 5)
+    print(f"  the screen reader turned off and on mid-round: the stream went, and a cue {cue.start - back:.3f} s "
+          f"after it came back")
     game.set_difficulty(4)
     game.press("СТАРТ")
     time.sleep(0.5)
