@@ -4,8 +4,6 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -13,15 +11,12 @@
 #include <utility>
 
 #include "toolkit/accessible.h"
+#include "toolkit/display.h"
+#include "toolkit/ending.h"
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
 #include "toolkit/look.h"
 #include "toolkit/placement.h"
-#ifdef Q_OS_WIN
-#include "toolkit/session.h"
-#else
-#include "toolkit/signals.h"
-#endif
 
 namespace tk {
 
@@ -29,55 +24,9 @@ TApplication* Application = nullptr;
 
 namespace {
 
-constexpr char kNoMitShm[] = "QT_XCB_NO_MITSHM";
-bool noMitShmIsOurs = false;
-
-// Runs inside QApplication's constructor once the platform integration
-// exists (the X11 connection has read the variable) and before anything else
-// of Qt's starts: the D-Bus thread, whose autolaunch forks a bus daemon that
-// outlives the game, comes later. Nothing the game starts inherits our choice.
-void forgetNoMitShm() {
-  if (noMitShmIsOurs) {
-    noMitShmIsOurs = false;
-    qunsetenv(kNoMitShm);
-  }
-}
-
-// Whether opening the session bus can start a process: no address given and
-// no bus socket in the runtime folder, so D-Bus autolaunches one.
-[[maybe_unused]] bool sessionBusWouldBeLaunched() {
-  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-    return false;
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  return runtime.isEmpty() || !QFileInfo(QFile::decodeName(runtime + "/bus")).exists();
-}
-
-std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
-  // On X11 the windows change a few small rectangles at a time. Through
-  // shared memory each paint first waits on a round trip to the server and
-  // every flush brings an event back; copying those few pixels over the
-  // connection costs less. Whoever set the variable keeps their choice.
-  //
-  // Qt 6.4 opens the session bus only after the X11 connection has read the
-  // variable. Later Qt (6.8) opens it first, while creating the platform's
-  // services: where that would launch a bus, the game paints as Qt chooses
-  // rather than hand the variable to the bus daemon.
-  bool choose = !qEnvironmentVariableIsSet(kNoMitShm);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-  choose = choose && !sessionBusWouldBeLaunched();
-#endif
-  if (choose) {
-    qputenv(kNoMitShm, "1");
-    noMitShmIsOurs = true;
-    static const bool added = (qAddPreRoutine(forgetNoMitShm), true);
-    Q_UNUSED(added);
-  }
-  return std::make_unique<QApplication>(argc, argv);
-}
-
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : ownedApp_(newQApplication(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv) : ownedApp_(detail::newQApplication(argc, argv)) {
   setUp();
   WatchSignals();
 }
@@ -94,12 +43,10 @@ TApplication::~TApplication() {
     setFormHost(nullptr);
     setFailureReporter({});
   }
-#ifdef Q_OS_UNIX
   if (ownedApp_ && endedBy_) {
     ownedApp_.reset();
     endAsSignalled(endedBy_);
   }
-#endif
 }
 
 void TApplication::setUp() {
@@ -112,20 +59,19 @@ void TApplication::setUp() {
 }
 
 void TApplication::WatchSignals() {
-#ifdef Q_OS_UNIX
-  // The system asks the program to end (a terminal's Ctrl+C, a service
-  // manager, a shutdown): it ends at once, without a box, even while a box
-  // waits for a player who may not be there. The games keep nothing to save.
-  watchEndRequests(this, [this](int sig) { EndBySignal(sig); });
-#elif defined(Q_OS_WIN)
-  // Log-off or shutdown: the game ends as a close of its main window would,
-  // its farewell included, and then ends whatever that handler decided.
-  watchSessionEnd([this] {
-    CloseRequested();
-    if (!terminated_)
-      Terminate();
+  watchEndRequests(this, {
+      // A signal (a terminal's Ctrl+C, a service manager, a shutdown): the program ends at once, without a
+      // box, even while a box waits for a player who may not be there. The games keep nothing to save.
+      .onSignal = [this](int sig) { EndBySignal(sig); },
+      // Log-off or shutdown on Windows: the game ends as a close of its main window would, its farewell
+      // included, and then ends whatever that handler decided.
+      .onSessionEnd =
+          [this] {
+            CloseRequested();
+            if (!terminated_)
+              Terminate();
+          },
   });
-#endif
 }
 
 void TApplication::EndBySignal(int sig) {

@@ -60,11 +60,11 @@ public:
   // hidden): becomes a close of the main form, even while it is hidden.
   void CloseRequested() override;
 
-  // SIGTERM, SIGINT and SIGHUP end the program at once (see signals.h):
+  // SIGTERM, SIGINT and SIGHUP end the program at once (see ending.h):
   // every event loop, the modal boxes' included, ends; no close handler runs
   // and no box opens. The program then ends by that signal. On Windows the
   // end of the session (log-off, shutdown) is a close of the main form
-  // instead (session.h). Called by the program's own application object;
+  // instead. Called by the program's own application object;
   // tests call it to watch signals too.
   void WatchSignals();
   void EndBySignal(int sig);

@@ -15,6 +15,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/placement.h"
 #include "toolkit/pushbutton.h"
+#include "toolkit/taskbar.h"
 
 namespace tk {
 

@@ -27,8 +27,4 @@ QPoint centredIn(QRect area, QSize outer);
 // real one differs.
 void placeByFrame(QWidget* window, std::function<QPoint(QSize outer)> where);
 
-// Asks the window manager for no taskbar entry of the window's own (X11;
-// elsewhere nothing is asked). Works before and after the window is shown.
-void askNoTaskbarEntry(QWidget* window, bool skip);
-
 }  // namespace tk

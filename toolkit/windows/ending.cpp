@@ -1,10 +1,11 @@
-// windows/session.cpp — a native event filter that hears WM_ENDSESSION before Qt's own handling.
+// windows/ending.cpp — the end request as the session's end: a native event filter that hears WM_ENDSESSION before Qt's own handling.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/session.h"
+#include "toolkit/ending.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <cstdlib>
 #include <memory>
 
 #include <windows.h>
@@ -49,7 +50,8 @@ std::unique_ptr<SessionEndFilter> installed;
 
 }  // namespace
 
-void watchSessionEnd(std::function<void()> onEnd) {
+void watchEndRequests(QObject*, EndRequestHandlers handlers) {
+  std::function<void()> onEnd = std::move(handlers.onSessionEnd);
   auto* app = QCoreApplication::instance();
   if (!app)
     return;
@@ -60,5 +62,8 @@ void watchSessionEnd(std::function<void()> onEnd) {
   installed = std::make_unique<SessionEndFilter>(std::move(onEnd));
   app->installNativeEventFilter(installed.get());
 }
+
+// No signal ends a program here; nothing calls this but a port's mistake.
+void endAsSignalled(int sig) { std::_Exit(128 + sig); }
 
 }  // namespace tk

@@ -1,7 +1,7 @@
-// linux/signals.cpp — a self-pipe from the signal handler to a socket notifier in the event loop.
+// linux/ending.cpp — the end requests as signals: a self-pipe from the handler to a socket notifier in the event loop.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/signals.h"
+#include "toolkit/ending.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -39,7 +39,7 @@ void onSignal(int sig) {
 
 }  // namespace
 
-void watchEndRequests(QObject* context, std::function<void(int sig)> onRequest) {
+void watchEndRequests(QObject* context, EndRequestHandlers handlers) {
   if (wake[0] < 0) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wake) != 0)
       return;
@@ -47,7 +47,7 @@ void watchEndRequests(QObject* context, std::function<void(int sig)> onRequest) 
   }
   asked = 0;
   auto* notifier = new QSocketNotifier(wake[1], QSocketNotifier::Read, context);
-  QObject::connect(notifier, &QSocketNotifier::activated, context, [onRequest = std::move(onRequest)] {
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [onRequest = std::move(handlers.onSignal)] {
     char c = 0;
     if (::read(wake[1], &c, 1) == 1 && onRequest)
       onRequest(static_cast<unsigned char>(c));

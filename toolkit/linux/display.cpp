@@ -1,0 +1,61 @@
+// linux/display.cpp — the program's QApplication, made to paint over X11 without shared memory.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/display.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tk::detail {
+
+namespace {
+
+constexpr char kNoMitShm[] = "QT_XCB_NO_MITSHM";
+bool noMitShmIsOurs = false;
+
+// Runs inside QApplication's constructor once the platform integration
+// exists (the X11 connection has read the variable) and before anything else
+// of Qt's starts: the D-Bus thread, whose autolaunch forks a bus daemon that
+// outlives the game, comes later. Nothing the game starts inherits our choice.
+void forgetNoMitShm() {
+  if (noMitShmIsOurs) {
+    noMitShmIsOurs = false;
+    qunsetenv(kNoMitShm);
+  }
+}
+
+// Whether opening the session bus can start a process: no address given and
+// no bus socket in the runtime folder, so D-Bus autolaunches one.
+[[maybe_unused]] bool sessionBusWouldBeLaunched() {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    return false;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  return runtime.isEmpty() || !QFileInfo(QFile::decodeName(runtime + "/bus")).exists();
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
+  // On X11 the windows change a few small rectangles at a time. Through
+  // shared memory each paint first waits on a round trip to the server and
+  // every flush brings an event back; copying those few pixels over the
+  // connection costs less. Whoever set the variable keeps their choice.
+  //
+  // Qt 6.4 opens the session bus only after the X11 connection has read the
+  // variable. Later Qt (6.8) opens it first, while creating the platform's
+  // services: where that would launch a bus, the game paints as Qt chooses
+  // rather than hand the variable to the bus daemon.
+  bool choose = !qEnvironmentVariableIsSet(kNoMitShm);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  choose = choose && !sessionBusWouldBeLaunched();
+#endif
+  if (choose) {
+    qputenv(kNoMitShm, "1");
+    noMitShmIsOurs = true;
+    static const bool added = (qAddPreRoutine(forgetNoMitShm), true);
+    Q_UNUSED(added);
+  }
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+}  // namespace tk::detail
