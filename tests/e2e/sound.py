@@ -382,9 +382,13 @@ class SoundSession(Session):
             PIPEWIRE_CONF.format(rate=RATE, sink=SINK, suspend=SUSPEND_AFTER))
         put(os.path.join(config, "pipewire", "pipewire-pulse.conf.d", "50-socket.conf"),
             PIPEWIRE_PULSE_CONF.format(socket=self.socket))
-        for folder, text in WIREPLUMBER_LUA.items():
-            put(os.path.join(config, "wireplumber", folder, "60-no-devices.lua"), text)
-        put(os.path.join(config, "wireplumber", "wireplumber.conf.d", "60-no-devices.conf"), WIREPLUMBER_CONF)
+        # 0.5 warns of Lua files it finds: each version gets its own format alone.
+        version = re.search(r"libwireplumber (\d+)\.(\d+)", self.run(["wireplumber", "--version"]))
+        if version and (int(version.group(1)), int(version.group(2))) < (0, 5):
+            for folder, text in WIREPLUMBER_LUA.items():
+                put(os.path.join(config, "wireplumber", folder, "60-no-devices.lua"), text)
+        else:
+            put(os.path.join(config, "wireplumber", "wireplumber.conf.d", "60-no-devices.conf"), WIREPLUMBER_CONF)
 
     def _start_process(self, label, argv):
         """One server process in a process group of its own, its output appended to LABEL.log."""
