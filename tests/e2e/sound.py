@@ -441,8 +441,9 @@ class SoundSession(Session):
         self.server_procs = []
 
     def sink_state(self, sink=SINK):
-        """The sink's state as the server tells it: "RUNNING", "IDLE" or "SUSPENDED". Recording the sink's
-        monitor keeps it running; a recording of one program (record(binary)) may too, by server."""
+        """The sink's state as the server tells it: "RUNNING", "IDLE" or "SUSPENDED". A recording of the sink's
+        monitor keeps it from suspending (PulseAudio: IDLE while nothing plays, PipeWire: RUNNING); one of a
+        program's stream (record(binary)) keeps PulseAudio's from suspending too, not PipeWire's."""
         out = self.run(["pactl", "list", "sinks"])
         for block in out.split("\n\n"):
             if re.search(rf"^\s*Name: {re.escape(sink)}$", block, re.M):
