@@ -10,8 +10,9 @@ namespace tk {
 bool screenReaderRunning();
 
 // Starts following the screen reader (once; later calls only replace onChange). onChange runs on
-// the user-interface thread when one starts or stops, where the platform tells of it (Linux: the
-// accessibility bus); where it does not (Windows), screenReaderRunning() asks afresh every time.
+// the user-interface thread when one starts or stops, as the platform tells of it (Linux: the
+// accessibility bus; Windows: the settings broadcast, and one already running at once). Windows
+// programs may set the flag without the broadcast, so there screenReaderRunning() asks afresh every time.
 void watchScreenReader(std::function<void(bool running)> onChange);
 
 }  // namespace tk

@@ -19,7 +19,8 @@ from harness import Failure, OrcaSession, Session, check, wait_until
 
 RATE = 44100  # the recording's rate, the cues' own
 BLOCK = RATE // 1000  # frames per millisecond
-LOUD = 600  # a millisecond whose peak is above this (of 32767) sounds; the cues peak near 13000
+PEAK = 13107  # the cues' notes peak at 0.4 of full scale
+LOUD = 600  # a millisecond whose peak is above this (of 32767) sounds
 SINK = "heard"
 
 
@@ -62,12 +63,12 @@ class Recording:
     GAP = 0.25  # a chunk this much later than its stretch allows begins a new one (s)
     SETTLED = 0.3  # what was not delivered this long ago was silence (s)
 
-    def __init__(self, session, stream=None):
+    def __init__(self, session, stream=None, sink=SINK):
         self.data = bytearray()
         self.stretches = []  # [monotonic start, first frame, frames], in order
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
-        source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", SINK + ".monitor"]
+        source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", sink + ".monitor"]
         self.proc = session._spawn("parec", ["parec", *source, "--raw", "--format=s16le",
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
                                    stdout=subprocess.PIPE,
@@ -219,9 +220,39 @@ def _pieces(loud, first, end):
     return pieces
 
 
-def sounds(rec, t0, t1, gap_ms=3, each_note=False):
+def _by_pitch(side, lo, hi):
+    """A note's samples lo..hi split where the pitch changes and holds: a cue whose note was cut by the next cue's
+    note fading in shows no dip between them when the cut fades out. Each period (rising zero crossing to the
+    next) has its pitch; three periods in a row at a pitch more than 6 % from the part's begin a new part, and
+    the periods in between, where both notes sound, belong to neither. Yields (lo, hi) of each part."""
+    rises = [i for i in range(lo + 1, hi) if side[i - 1] <= 0 < side[i]]
+    periods = [(rises[k], RATE / (rises[k + 1] - rises[k])) for k in range(len(rises) - 1)]
+
+    def same(a, b):
+        return abs(a - b) < 0.06 * b
+
+    parts, begin, hz, k = [], lo, None, 0
+    while k < len(periods):
+        at, f = periods[k]
+        if hz is None:
+            hz = f
+        elif not same(f, hz):
+            run = periods[k:k + 3]
+            if len(run) == 3 and all(same(g, f) for _, g in run):
+                # The part ends at the last period at its own pitch; the new one begins with the run.
+                last = max((i for i in range(k) if same(periods[i][1], hz)), default=k - 1)
+                parts.append((begin, periods[last][0] + int(RATE / periods[last][1])))
+                begin, hz = at, f
+        k += 1
+    parts.append((begin, hi))
+    return parts
+
+
+def sounds(rec, t0, t1, gap_ms=3, each_note=False, by_pitch=False):
     """The loud stretches heard between t0 and t1; gaps of up to gap_ms of quiet do not split a stretch. With
-    each_note, notes that run into each other are sounds of their own (a cue of one note each)."""
+    each_note, notes that run into each other are sounds of their own (a cue of one note each); with by_pitch
+    too, so are notes that change pitch without a dip between them (for a program's own stream: speech would
+    fall apart)."""
     left, right, start = rec.channels(t0, t1)
     blocks = min(len(left), len(right)) // BLOCK
     loud = []
@@ -246,16 +277,27 @@ def sounds(rec, t0, t1, gap_ms=3, each_note=False):
             pl = max(p for p, _ in loud[first:end + 1])
             pr = max(p for _, p in loud[first:end + 1])
             side = left if pl >= pr else right
-            lo, hi = first * BLOCK, (end + 1) * BLOCK
-            # The pitch of 12 ms from 2 ms in, and whether 4 ms later it is the same (a note does, speech
-            # seldom). Not from the very start: a note the server began a few samples into its fade starts
-            # mid-wave, and that jump from silence would count as one more rising zero crossing. Never past the
-            # end: a note cut short by the next would read as a blend of the two.
-            p1 = _pitch(side[lo + 2 * BLOCK:min(hi, lo + 14 * BLOCK)])
-            p2 = _pitch(side[lo + 6 * BLOCK:min(hi, lo + 18 * BLOCK)])
-            steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
-            found.append(Sound(start + first * BLOCK / RATE, end - first + 1, pl, pr, p1, steady))
+            ranges = [(first * BLOCK, (end + 1) * BLOCK)]
+            if by_pitch:
+                ranges = _by_pitch(side, *ranges[0])
+            for lo, hi in ranges:
+                # The pitch of 12 ms from 2 ms in, and whether 4 ms later it is the same (a note does, speech
+                # seldom). Not from the very start: a note the server began a few samples into its fade starts
+                # mid-wave, and that jump from silence would count as one more rising zero crossing. Never past
+                # the end: a note cut short by the next would read as a blend of the two.
+                p1 = _pitch(side[lo + 2 * BLOCK:min(hi, lo + 14 * BLOCK)])
+                p2 = _pitch(side[lo + 6 * BLOCK:min(hi, lo + 18 * BLOCK)])
+                steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
+                found.append(Sound(start + lo / RATE, round((hi - lo) / BLOCK), pl, pr, p1, steady))
     return found
+
+
+def largest_steps(rec, t0, t1):
+    """The largest step between two neighbouring samples heard between t0 and t1, left and right. A sound
+    stopped or started at any level but nothing steps further than the steepest of its own notes; a cut
+    one clicks (a note of 0.4 of full scale stopped mid-wave steps up to 13000)."""
+    left, right, _ = rec.channels(t0, t1)
+    return tuple(max((abs(ch[i] - ch[i - 1]) for i in range(1, len(ch))), default=0) for ch in (left, right))
 
 
 def near(hz, target):
@@ -459,6 +501,15 @@ class SoundSession(Session):
         return [block.split("#", 1)[1].split()[0] for block in out.split("\n\n")
                 if f'application.process.binary = "{name}"' in block]
 
+    def stream_sink(self, stream):
+        """The name of the sink that a sink-input (an id from game_streams()) plays into."""
+        sinks = dict(line.split("\t")[:2] for line in self.run(["pactl", "list", "short", "sinks"]).splitlines())
+        for line in self.run(["pactl", "list", "short", "sink-inputs"]).splitlines():
+            fields = line.split("\t")
+            if fields[0] == str(stream):
+                return sinks.get(fields[1])
+        return None
+
     def kill_stream(self, stream):
         """Ends one sink-input (an id from game_streams()) as a mixer can: the program's stream is gone, its
         connection stays. pactl cannot, and pacmd speaks to PulseAudio alone: libpulse's own call does it on
@@ -479,11 +530,11 @@ class SoundSession(Session):
         wait_until(f"{name} as the default sink",
                    lambda: self.run(["pactl", "get-default-sink"]).strip() == name, 10)
 
-    def record(self, binary=None):
+    def record(self, binary=None, sink=SINK):
         """A recording of everything the sink plays (which keeps the sink running), or of what the program
-        named binary plays into it alone (once it plays; bounded wait)."""
+        named binary plays alone (once it plays; bounded wait)."""
         if binary is None:
-            rec = Recording(self)
+            rec = Recording(self, sink=sink)
         else:
             name = os.path.basename(binary)
             rec = Recording(self, wait_until(f"{name}'s sound stream", lambda: self.game_streams(binary)[:1], 10)[0])

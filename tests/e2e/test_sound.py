@@ -3,6 +3,7 @@ server's null sink together with the screen reader's speech, and the silence wit
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 
+import math
 import os
 import shutil
 import time
@@ -10,7 +11,7 @@ import time
 import test_boltwhirl as bw
 import test_mouse as mo
 from harness import check, wait_until
-from sound import OrcaSoundSession, SoundSession, missing, near, sounds
+from sound import PEAK, RATE, OrcaSoundSession, SoundSession, largest_steps, missing, near, sounds
 
 DIRECTIONS = ["up", "left", "down", "right"]
 MATCH = 0.150  # a change of the lit arrow on screen and its cue, at most this far apart (s)
@@ -83,7 +84,8 @@ def watch_round(game, seconds, at_least=0):
 
 
 def judge_round(rec, changes, t0, t1, pace):
-    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures."""
+    """Checks that at least 90 % of the changes have a cue of the same direction within MATCH; prints figures and
+    returns the matched cues' start minus first sight, in order (s)."""
     heard = [(snd, arrow_of(snd)) for snd in sounds(rec, t0, t1, each_note=True)]
     cues = [(snd.start, d) for snd, d in heard if d is not None]
     others = [snd for snd, d in heard if d is None]
@@ -99,13 +101,15 @@ def judge_round(rec, changes, t0, t1, pace):
     print(f"  {pace}: the round began {t0 - rec.start():.3f} s into the recording; "
           f"{len(changes)} changes on screen, {len(cues)} cues heard, {len(others)} other sounds; "
           f"{len(offsets)} changes matched; cue start minus first sight (ms): min {ms[0] if ms else '-'}, "
-          f"median {ms[len(ms) // 2] if ms else '-'}, max {ms[-1] if ms else '-'}")
+          f"median {ms[len(ms) // 2] if ms else '-'}, 95th percentile {ms[int(len(ms) * 0.95)] if ms else '-'}, "
+          f"max {ms[-1] if ms else '-'}")
     if others:
         print(f"    other sounds: {others[:6]!r}")
     check(len(changes) >= 4, f"{pace}: only {len(changes)} changes of the lit arrow seen")
     check(len(offsets) >= 0.9 * len(changes),
           f"{pace}: {len(missed)} of {len(changes)} changes had no cue of their direction within "
           f"{MATCH * 1000:.0f} ms: {missed[:8]!r}")
+    return offsets
 
 
 def judge_stop(rec, stopped, pace):
@@ -122,6 +126,7 @@ def mouseCuesByEar(s, binary):
     the left, right from the right, up above down in the middle); after СТОП all sound ends within 1.5 s."""
     game = mo.Game(s, binary)
     rec = s.record()
+    own = s.record(binary)  # the game's stream alone, for clicks: speech has steps of its own
     # Orca presents the window: its speech may begin a second or more after the window shows on a busy machine.
     quiet_for(rec, 1.0, 15, after=rec.start())
     median, p95 = rec.alignment()
@@ -139,6 +144,7 @@ def mouseCuesByEar(s, binary):
         time.sleep(SPEECH_ENDS + 1.6)
         judge_round(rec, changes, t0, stopped, pace)
         judge_stop(rec, stopped, pace)
+        judge_clicks(own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
     median2, p95_2 = rec.alignment()
     print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
           f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end; {len(rec.stretches)} stretch(es) "
@@ -202,6 +208,83 @@ def mouseWithoutSoundServer(s, binary):
 mouseWithoutSoundServer.session = SoundSession
 
 
+def next_cue(rec, after, timeout):
+    """The first cue of a direction heard after `after` (monotonic), waited for up to timeout."""
+    def found():
+        cues = [x for x in sounds(rec, after, time.monotonic() - rec.SETTLED, each_note=True) if arrow_of(x) is not None]
+        return cues[0] if cues else None
+    return wait_until("a cue", found, timeout, interval=0.1)
+
+
+def mouseCuesThroughSoundFaults(s, binary):
+    """The cues hold through what a desktop's sound does to them, in a round at 500 ms: the game's stream killed
+    (the next cue is heard); between rounds the stream rests and the sink suspends, and the first cue after is
+    heard in time; the sound server killed and started again (the cues are back within 5 s); the default output
+    changed (they follow it); the screen reader turned off and on (the stream goes and comes); closed while cues
+    play, the game ends cleanly and says nothing."""
+    s.screen_reader(True)
+    game = mo.Game(s, binary)
+    game.press("СТАРТ")
+    rec = s.record()
+    first = next_cue(rec, rec.start(), 5)
+    killed = time.monotonic()
+    for stream in s.game_streams(binary):
+        s.kill_stream(stream)
+    cue = next_cue(rec, killed, 5)
+    print(f"  the game's stream killed: the next cue {cue.start - killed:.3f} s later (the first was {first!r})")
+    check(cue.start - killed < 1.5, f"after its stream was killed the next cue came {cue.start - killed:.3f} s later")
+    # Between rounds the stream rests and the server suspends the sink (a recording of it would keep it awake).
+    game.press("СТОП")
+    rec.proc.terminate()
+    rec.proc.wait(timeout=5)
+    stopped = time.monotonic()
+    wait_until("the sink to suspend", lambda: s.sink_state() == "SUSPENDED", 8, interval=0.1)
+    print(f"  the sink suspended {time.monotonic() - stopped:.1f} s after СТОП")
+    rec = s.record()
+    game.press("СТАРТ")
+    seen, lit = watch_round(game, 1.5, at_least=1)[0]
+    cue = next_cue(rec, seen - MATCH, 3)
+    print(f"  the first cue after the rest: {DIRECTIONS[arrow_of(cue)]}, {(cue.start - seen) * 1000:+.0f} ms from the "
+          f"change to {DIRECTIONS[lit]} first seen")
+    check(arrow_of(cue) == lit and abs(cue.start - seen) <= MATCH, f"after the rest, {cue!r} for {DIRECTIONS[lit]}")
+    s.kill_server()
+    time.sleep(1)
+    s.start_server()
+    restarted = time.monotonic()
+    rec = s.record()
+    cue = next_cue(rec, restarted, 8)
+    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
+    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    s.add_sink("other")
+    other = s.record(sink="other")
+    s.set_default_sink("other")
+    moved = time.monotonic()
+    wait_until("the game's stream on the new default output",
+               lambda: s.game_streams(binary) and all(s.stream_sink(x) == "other" for x in s.game_streams(binary)), 2)
+    cue = next_cue(other, moved, 5)
+    # A null sink made while the server runs reports a latency of several hundred ms once a stream moves to it
+    # (380-470 ms seen with PulseAudio 16): how soon the cues are heard there is printed, not judged.
+    print(f"  the default output changed: the game's stream moved at once, the first cue heard on the new output "
+          f"{cue.start - moved:.3f} s after it")
+    s.screen_reader(False)
+    wait_until("the game to let go of its stream", lambda: not s.game_streams(binary), 5)
+    s.screen_reader(True)
+    back = time.monotonic()
+    cue = next_cue(other, back, 5)
+    print(f"  the screen reader turned off and on mid-round: the stream went, and a cue {cue.start - back:.3f} s "
+          f"after it came back")
+    game.set_difficulty(4)
+    game.press("СТАРТ")
+    time.sleep(0.5)
+    game.close_with_farewell()
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        said = [line for line in f.read().splitlines() if "no sound cues" not in line]
+    check(not said, f"the game said on closing: {said[:5]!r}")
+
+
+mouseCuesThroughSoundFaults.session = SoundSession
+
+
 BOLTWHIRL_NOTES = {987.77: "pick", 783.99: "full", 1046.5: "full²", 659.25: "drop", 523.25: "drop²", 392.0: "drop³"}
 
 
@@ -223,29 +306,40 @@ def boltwhirl_heard(named, starts, notch):
     return {"pick": starts[0], "full": full, "drop": drop}, cut
 
 
-def boltwhirlCuesByEar(s, binary):
-    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
-    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
-    note by note. A cue is never queued behind another: when the bolts drop within the full bar's cue, the drop
-    cuts its end off."""
-    game = bw.Game(s, binary)
-    s.wait_active(bw.MENU)
-    rec = s.record(binary)
-    game.new_game()
+def judge_clicks(rec, t0, t1, steepest, what):
+    """No step between two samples heard is larger than the steepest step inside the cues' own notes, plus 15 %
+    for a fade-out summed with the next note's fade-in."""
+    steps = largest_steps(rec, t0, t1)
+    print(f"  {what}: largest step between two samples {max(steps)}, the notes' own {steepest}")
+    check(max(steps) <= 1.15 * steepest, f"{what}: a click, a step of {max(steps)} between two samples where the "
+                                         f"notes step {steepest} at most")
+
+
+def steepest_step(hz):
+    """The largest step between two samples inside a cue's note of hz: its peak times 2πf/rate."""
+    return round(PEAK * 2 * math.pi * hz / RATE)
+
+
+def boltwhirl_bolt(s, game, rec, bolt, gone, last_notch_at=None):
+    """Picks a bolt, fills the bar and lets it drop, judged by ear: the notes of the pick, the full bar and the
+    drop, in that order. With last_notch_at (a function of the time the bar reached 95), the last notch waits
+    until then. Returns when each cue began and whether the drop cut the full bar's cue."""
     picked = time.monotonic()
-    game.click_bolt(7)
+    game.click_bolt(bolt)
     game.wait_bar(5)
     s.wheel(down=True, notches=18)
     game.wait_bar(95)
+    if last_notch_at:
+        time.sleep(max(0.0, last_notch_at(time.monotonic()) - time.monotonic()))
     full = time.monotonic()
     s.wheel(down=True, notches=1)
-    game.wait_state(gone={7}, bar=0)
+    game.wait_state(gone=gone, bar=0)
     time.sleep(0.5)
     # A sliver of a note that the next cue cut off within milliseconds is not heard as a note; the shortest
     # whole note lasts 20 ms.
-    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True) if x.ms >= 12]
+    notes = [x for x in sounds(rec, picked, time.monotonic(), each_note=True, by_pitch=True) if x.ms >= 12]
     named = [next((name for hz, name in BOLTWHIRL_NOTES.items() if near(x.pitch, hz)), "?") for x in notes]
-    print(f"  the game played, from the pick on: {list(zip(named, notes))!r}")
+    print(f"  bolt {bolt}: the game played, from the pick on: {list(zip(named, notes))!r}")
     at, cut = boltwhirl_heard(named, [x.start for x in notes], full)
     check(0 <= at["pick"] - picked < 0.5, f"the pick's cue {at['pick'] - picked:.3f} s after the click")
     filled = at["full"] or full  # the full bar's cue, or the notch if the drop left nothing of it
@@ -254,10 +348,30 @@ def boltwhirlCuesByEar(s, binary):
     print(f"  pick +{(at['pick'] - picked) * 1000:.0f} ms after the click began, full bar "
           f"+{(filled - full) * 1000:.0f} ms after the last notch began, drop +{(at['drop'] - filled) * 1000:.0f} ms "
           f"after {'the full bar' if at['full'] else 'the notch'}{' (cut it short)' if cut else ''}")
+    return at, cut
+
+
+def boltwhirlCuesByEar(s, binary):
+    """With Orca: a pick, the full bar and the bolt dropping out each have their cue, once, in that order, at once.
+    Orca speaks the bar's progress meanwhile, into the same sink; the cues are heard on the game's own stream,
+    note by note. A cue is never queued behind another: a second bolt's last notch is timed so that the bolts
+    drop within the full bar's cue, whose end the drop then cuts off; faded out, without a click."""
+    game = bw.Game(s, binary)
+    s.wait_active(bw.MENU)
+    game.new_game()
+    rec = s.record(binary)
+    begun = time.monotonic()
+    at, _ = boltwhirl_bolt(s, game, rec, 7, {7})
+    # The bolts drop on a 250 ms tick; the drop's cue showed when one came. The last notch goes 80 ms before a
+    # later tick, so the full bar's cue, some 50 ms after the notch, plays for about 30 ms before the drop.
+    tick = at["drop"]
+    _, cut = boltwhirl_bolt(s, game, rec, 8, {7, 8}, lambda now: tick + (int((now - tick) / 0.25) + 2) * 0.25 - 0.08)
+    judge_clicks(rec, begun, time.monotonic(), steepest_step(max(BOLTWHIRL_NOTES)),
+                 f"the game's own stream, the second drop {'cutting' if cut else 'not cutting'} the full bar's cue")
     game.press_menu_button()
     s.wait_window(bw.MENU)
 
 
 SESSION = OrcaSoundSession
 SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, mouseWithoutSoundServer,
-                                      boltwhirlCuesByEar)}
+                                      mouseCuesThroughSoundFaults, boltwhirlCuesByEar)}

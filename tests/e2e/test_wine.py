@@ -19,9 +19,11 @@ import time
 import zipfile
 
 import shelllink
+import sound
 import test_boltwhirl as bolt
 import test_mouse as mouse
 from harness import Session, check, holds, wait_until
+from test_sound import judge_round, watch_round
 
 
 def SKIPPED():
@@ -217,6 +219,113 @@ def sessionEnd(s, binary):
     check(ending.wait(timeout=15) == 0, "wineboot --end-session did not finish cleanly")
 
 
+class WineSoundSession(WineSession, sound.SoundSession):
+    """The Wine session with the private sound server: Wine's PulseAudio driver plays into its null sink."""
+
+    def __enter__(self):
+        check(sound.missing() is None, f"cannot listen: {sound.missing()}")
+        return super().__enter__()
+
+    def screen_reader(self, on):
+        """Sets the prefix's screen reader flag where Windows keeps it (SPI_SETSCREENREADER with SPIF_UPDATEINIFILE
+        writes it there too), for the programs started after."""
+        r = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Accessibility\Blind Access", "/v", "On",
+                            "/t", "REG_SZ", "/d", "1" if on else "0", "/f"],
+                           env=self.wine_env(), capture_output=True, timeout=60)
+        check(r.returncode == 0, f"wine reg add failed: {r.stderr.decode(errors='replace')[-400:]}")
+
+    def game_said(self):
+        """What the game wrote, less the lines of Wine's own launcher."""
+        with open(os.path.join(self.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+            return [line for line in f.read().splitlines() if line.strip() and not WINE_LAUNCHER.search(line)]
+
+
+# Debian's wine launcher speaks of the 32-bit half it lacks; nothing of the game.
+WINE_LAUNCHER = re.compile(r"wine32 is missing|multiarch needs to be enabled|dpkg --add-architecture|apt-get install wine32")
+
+
+def fastest_pace(s, g):
+    """СЛОЖНОСТЬ: the slider (it has the focus) to its hard end, 100 ms, and OK (Enter)."""
+    g.press("СЛОЖНОСТЬ")
+    s.wait_window(mouse.DIFFICULTY_TITLE)
+    s.wait_active(mouse.DIFFICULTY_TITLE)
+    s.key("End")
+    s.key("Return")
+    s.wait_no_window(mouse.DIFFICULTY_TITLE)
+    s.wait_active(mouse.TITLE)
+
+
+def arrowlarkCuesByEar(s, binary):
+    """The screen reader flag on: at 500 ms and at 100 ms, nine in ten changes of the lit arrow heard as the cue of
+    their direction within 150 ms, half of them within 30 ms; the ticks keep their pace at 100 ms while the cues
+    play. Then the game closed in a round at 100 ms, cues sounding: status 0, nothing said."""
+    folder = unzipped(s, binary, "arrowlark", "mouse.exe")
+    s.screen_reader(True)
+    g = Arrowlark(s, folder)
+    rec = s.record()
+    for pace, fast in (("500 ms", False), ("100 ms", True)):
+        if fast:
+            fastest_pace(s, g)
+        t0 = time.monotonic()
+        g.press("СТАРТ")
+        changes = watch_round(g, 3 if fast else 4, at_least=20 if fast else 6)
+        g.press("СТОП")
+        stopped = time.monotonic()
+        time.sleep(rec.SETTLED + 0.2)
+        offsets = judge_round(rec, changes, t0, stopped + 0.2, pace)
+        # Under Wine the window shows a tick 10-40 ms after its cue sounds: a cue ahead of first sight is the
+        # screen's lag. What the player must not meet is a cue behind the arrow.
+        median = offsets[len(offsets) // 2]
+        check(median <= 0.030, f"{pace}: the median cue started {median * 1000:.0f} ms after the change")
+        if fast:
+            # A tick may light the same arrow again: a gap of two ticks counts as two of half its length.
+            gaps = [b[0] - a[0] for a, b in zip(changes, changes[1:])]
+            per_tick = sorted(x / max(1, round(x / 0.1)) for x in gaps)
+            gap = per_tick[len(per_tick) // 2]
+            print(f"  100 ms: {len(gaps)} gaps between changes, {gap * 1000:.1f} ms a tick (median)")
+            check(0.095 <= gap <= 0.105, f"at 100 ms the ticks came a median {gap * 1000:.1f} ms apart")
+
+    # Closed mid-round: the farewell box comes while the ticks go on; its OK ends the program under a cue.
+    g.press("СТАРТ")
+    wait_until("a cue", lambda: sound.sounds(rec, time.monotonic() - 0.5, time.monotonic()), 5, interval=0.05)
+    s.key("alt+F4")
+    s.box("Warning")
+    s.answer("Warning")
+    s.wait_exit()
+    ended = time.monotonic()
+    time.sleep(rec.SETTLED + 0.2)
+    last = max((x.start for x in sound.sounds(rec, ended - 1, ended + 0.3)), default=None)
+    print(f"  closed mid-round: the last cue began {(ended - last) * 1000 if last else float('nan'):.0f} ms "
+          f"before the end was seen")
+    check(last is not None, "no cue sounded in the last second before the game ended")
+    said = s.game_said()
+    check(not said, f"the game wrote: {said[:5]!r}")
+
+
+def arrowlarkSilentWithoutScreenReader(s, binary):
+    """The screen reader flag off: a round at 500 ms makes no sound, and the game opens no stream."""
+    folder = unzipped(s, binary, "arrowlark", "mouse.exe")
+    s.screen_reader(False)
+    g = Arrowlark(s, folder)
+    rec = s.record()
+    t0 = time.monotonic()
+    g.press("СТАРТ")
+    changes = watch_round(g, 3, at_least=2)
+    g.press("СТОП")
+    time.sleep(rec.SETTLED + 0.2)
+    heard = sound.sounds(rec, t0, time.monotonic())
+    streams = s.run(["pactl", "list", "short", "sink-inputs"]).strip()
+    print(f"  {len(changes)} arrow changes seen, {len(heard)} sounds, sink inputs: {streams or 'none'}")
+    check(len(changes) >= 2, f"the round showed only {len(changes)} changes")
+    check(not heard, f"sound without a screen reader: {heard[:5]!r}")
+    check(not streams, f"a stream plays into the sink without a screen reader: {streams}")
+    s.key("alt+F4")
+    s.answer("Warning")
+    s.wait_exit()
+
+
+arrowlarkCuesByEar.session = arrowlarkSilentWithoutScreenReader.session = WineSoundSession
+
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 GAMES = {"arrowlark": ("Arrowlark", "mouse.exe"), "boltwhirl": ("Болтокрут", "boltwhirl.exe")}  # name, program
 
@@ -382,4 +491,6 @@ def installForAllUsers(s, binary):
 installForOneUser.session = installForAllUsers.session = InstallerSession
 SESSION = WineSession
 SCENARIOS = {"arrowlark": arrowlark, "boltwhirl": boltwhirl, "sessionEnd": sessionEnd,
+             "arrowlarkCuesByEar": arrowlarkCuesByEar,
+             "arrowlarkSilentWithoutScreenReader": arrowlarkSilentWithoutScreenReader,
              "installForOneUser": installForOneUser, "installForAllUsers": installForAllUsers}

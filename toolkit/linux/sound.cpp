@@ -17,8 +17,9 @@ namespace tk::detail {
 
 namespace {
 
-// What the server may hold ahead of the speaker: a cue handed over while another sounds starts this much later at most.
-constexpr pa_usec_t kLatencyUsec = 20000;
+// What the server holds ahead of the speaker: a cue handed over starts this much later at most. Less lets a
+// loop thread held up on a busy machine leave the server without data mid-cue (heard as a click).
+constexpr pa_usec_t kLatencyUsec = 40000;
 // A server or stream that went away is asked for again after this.
 constexpr pa_usec_t kRetryUsec = 2 * PA_USEC_PER_SEC;
 // After this long with nothing to play the stream is corked, so the server may let the device rest.
@@ -39,7 +40,6 @@ struct Pulse {
   pa_context* context = nullptr;
   pa_stream* stream = nullptr;
   bool corked = false;
-  std::size_t heldFrames = 0;    // at most what the server holds ahead of the speaker
   pa_usec_t streamFailedAt = 0;  // when the stream was last lost, to ask for a new one at once but not at every cue
   bool failing = false;  // a failure was put in words; the next one is told only after the cues came back
 };
@@ -95,7 +95,7 @@ void dropContext() {
 }
 
 // Mixes `bytes` worth of frames into the server's own memory and sends them.
-void feed(std::size_t bytes, pa_seek_mode_t seek) {
+void feed(std::size_t bytes) {
   bytes -= bytes % kFrameBytes;
   while (bytes > 0) {
     void* data = nullptr;
@@ -109,10 +109,9 @@ void feed(std::size_t bytes, pa_seek_mode_t seek) {
       return;
     }
     mixer().mix(static_cast<std::int16_t*>(data), int(n / kFrameBytes));
-    if (pa_stream_write(pulse.stream, data, n, nullptr, 0, seek) < 0)
+    if (pa_stream_write(pulse.stream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
       return;
     bytes -= n;
-    seek = PA_SEEK_RELATIVE;
   }
 }
 
@@ -125,40 +124,29 @@ void cork(bool on) {
 void streamWants(pa_stream*, std::size_t bytes, void*) {
   if (pulse.corked)
     return;
-  feed(bytes, PA_SEEK_RELATIVE);
+  feed(bytes);
   // Nothing sounded for a while and nothing is coming: what the server holds is silence, and without a
   // running stream the server may suspend the device.
   if (mixer().quietFrames() >= kRestFrames && !mixer().busy())
     cork(true);
 }
 
-// A cue was handed over. Where everything the server holds is silence, it is dropped and the cue written where
-// the server reads now, so it sounds at once; otherwise the mixer takes it on the next write, within kLatencyUsec.
+// A cue was handed over: a running stream takes it on its next write, within what the server holds ahead
+// (kLatencyUsec); a corked one, which holds only silence, is uncorked. Nothing the server holds is ever
+// dropped: it may hold more than was asked for, and dropping the rest of a cue mid-wave clicks.
 void woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void*) {
   char drain[64];
   while (read(fd, drain, sizeof drain) > 0) {
   }
-  if (!pulse.stream || pa_stream_get_state(pulse.stream) != PA_STREAM_READY || !mixer().busy())
-    return;
-  if (!pulse.corked && std::size_t(mixer().quietFrames()) < pulse.heldFrames)
-    return;
-  if (pulse.corked)
+  if (pulse.stream && pa_stream_get_state(pulse.stream) == PA_STREAM_READY && pulse.corked && mixer().busy())
     cork(false);
-  if (pa_operation* op = pa_stream_flush(pulse.stream, nullptr, nullptr))
-    pa_operation_unref(op);
-  feed(pa_usec_to_bytes(kLatencyUsec, &kSpec), PA_SEEK_RELATIVE_ON_READ);
 }
 
 void streamState(pa_stream* stream, void*) {
   switch (pa_stream_get_state(stream)) {
-  case PA_STREAM_READY: {
+  case PA_STREAM_READY:
     pulse.failing = false;
-    // The server may hold more than was asked for; what it holds, and as much again for the device.
-    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-    const std::size_t asked = pa_usec_to_bytes(kLatencyUsec, &kSpec);
-    pulse.heldFrames = 2 * std::max<std::size_t>(attr ? attr->tlength : asked, asked) / kFrameBytes;
     break;
-  }
   case PA_STREAM_FAILED:
   case PA_STREAM_TERMINATED:
     // Killed by the server or lost with it; a lost context tells of itself.

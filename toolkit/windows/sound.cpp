@@ -1,21 +1,302 @@
-// windows/sound.cpp — cues through winmm's PlaySound from memory; a new one stops the one still playing.
+// windows/sound.cpp — the mixed cues as one shared-mode WASAPI stream of the default output, fed from a thread of its own.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
-#include <mmsystem.h>
+#include <audioclient.h>
+#include <mmdeviceapi.h>
 
+#include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "toolkit/mixer.h"
 #include "toolkit/sound.h"
 
 namespace tk::detail {
 
-// PlaySound holds no device between sounds: nothing to open.
-void openSound() {}
+namespace {
 
-void closeSound() { PlaySoundW(nullptr, nullptr, 0); }
+// What is kept written ahead of the engine while the stream runs: a cue handed over while another sounds starts
+// this much later at most.
+constexpr UINT32 kAheadFrames = kCueRate * 20 / 1000;
+// The buffer is larger, and filled whole when the stream starts: under Wine the first refill after a start can
+// come some 30 ms late, and a cue cut by that gap would be heard in two.
+constexpr REFERENCE_TIME kBufferHns = 60 * 10000;
+// A device that failed or went away is asked for again after this at the earliest.
+constexpr ULONGLONG kRetryMs = 2000;
+// After this long with nothing to play the stream is stopped, so the engine may let the device rest.
+constexpr int kRestFrames = kCueRate;
 
-// Asynchronous, so wav must outlive the call: the cues are kept for the program's life.
-void playSound(const QByteArray& wav) {
-  PlaySoundW(reinterpret_cast<LPCWSTR>(wav.constData()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+// The mixer's own format, with the engine converting to the device's: it resamples better than we would, and
+// under Wine the stream goes to PulseAudio as it is.
+const WAVEFORMATEX kFormat{WAVE_FORMAT_PCM, 2, kCueRate, kCueRate * 4, 4, 16, 0};
+constexpr DWORD kStreamFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
+                               AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+
+std::string programName = "cues";
+
+template <class T>
+void release(T*& p) {
+  if (p)
+    p->Release();
+  p = nullptr;
+}
+
+// Told by the system, on a thread of its own, that the default output changed. It only raises a flag and wakes
+// the sound thread, which reopens the stream there. Owned by the sound thread and unregistered before it ends.
+class DefaultWatch final : public IMMNotificationClient {
+public:
+  explicit DefaultWatch(HANDLE wake) : wake_(wake) {}
+  std::atomic<bool> changed{false};
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IMMNotificationClient)) {
+      *out = static_cast<IMMNotificationClient*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override {
+    if (flow == eRender && role == eConsole) {
+      changed = true;
+      SetEvent(wake_);
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
+
+private:
+  HANDLE wake_;
+};
+
+// The sound thread's own: nothing here is touched elsewhere.
+struct Stream {
+  IMMDeviceEnumerator* devices = nullptr;
+  IAudioClient* client = nullptr;
+  IAudioRenderClient* render = nullptr;
+  HANDLE wants = nullptr;  // set by the engine when the buffer has room
+  UINT32 bufferFrames = 0;
+  bool resting = true;  // stopped, nothing fed
+  std::int64_t fedFrames = 0;  // since the last start
+  ULONGLONG openedAt = 0;
+  bool failing = false;  // a failure was put in words; the next one is told only after the cues came back
+};
+
+const char* meaning(HRESULT hr) {
+  switch (hr) {
+  case AUDCLNT_E_DEVICE_INVALIDATED: return "the device went away";
+  case AUDCLNT_E_SERVICE_NOT_RUNNING: return "the audio service does not run";
+  case AUDCLNT_E_UNSUPPORTED_FORMAT: return "the format is refused";
+  case AUDCLNT_E_DEVICE_IN_USE: return "the device is held by another program";
+  case E_NOTFOUND: return "there is no sound output";
+  case E_OUTOFMEMORY: return "out of memory";
+  default: return "failed";
+  }
+}
+
+void tell(Stream& s, const char* what, HRESULT hr) {
+  if (s.failing)
+    return;
+  s.failing = true;
+  std::fprintf(stderr, "%s: no sound cues: %s: %s (HRESULT 0x%08lX)\n", programName.c_str(), what, meaning(hr),
+               static_cast<unsigned long>(hr));
+  std::fflush(stderr);
+}
+
+void drop(Stream& s) {
+  if (s.client && !s.resting)
+    s.client->Stop();
+  release(s.render);
+  release(s.client);
+  s.resting = true;
+}
+
+bool fail(Stream& s, const char* what, HRESULT hr) {
+  tell(s, what, hr);
+  drop(s);
+  return false;
+}
+
+bool start(Stream& s);
+
+bool open(Stream& s) {
+  s.openedAt = GetTickCount64();
+  if (!s.devices)
+    return false;
+  IMMDevice* device = nullptr;
+  HRESULT hr = s.devices->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+  if (FAILED(hr))
+    return fail(s, "finding the default sound output", hr);
+  hr = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&s.client));
+  release(device);
+  if (FAILED(hr))
+    return fail(s, "opening the default sound output", hr);
+  hr = s.client->Initialize(AUDCLNT_SHAREMODE_SHARED, kStreamFlags, kBufferHns, 0, &kFormat, nullptr);
+  if (FAILED(hr))
+    return fail(s, "opening a stream on the default sound output", hr);
+  if (FAILED(hr = s.client->SetEventHandle(s.wants)) || FAILED(hr = s.client->GetBufferSize(&s.bufferFrames)) ||
+      FAILED(hr = s.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&s.render))))
+    return fail(s, "setting up the sound stream", hr);
+  s.resting = true;
+  return start(s);
+}
+
+// Mixes until the engine holds `ahead` frames, or its buffer is full.
+bool feed(Stream& s, UINT32 ahead) {
+  UINT32 padding = 0;
+  HRESULT hr = s.client->GetCurrentPadding(&padding);
+  if (FAILED(hr))
+    return fail(s, "asking the sound stream for room", hr);
+  const UINT32 room = std::min(s.bufferFrames, ahead) - std::min(padding, ahead);
+  if (room == 0)
+    return true;
+  BYTE* data = nullptr;
+  if (FAILED(hr = s.render->GetBuffer(room, &data)))
+    return fail(s, "writing to the sound stream", hr);
+  mixer().mix(reinterpret_cast<std::int16_t*>(data), int(room));
+  s.fedFrames += room;
+  if (FAILED(hr = s.render->ReleaseBuffer(room, 0)))
+    return fail(s, "writing to the sound stream", hr);
+  return true;
+}
+
+// From a stopped stream: whatever it still held is dropped, so the cue is the first thing the engine reads.
+bool start(Stream& s) {
+  HRESULT hr = s.client->Reset();
+  if (FAILED(hr))
+    return fail(s, "restarting the sound stream", hr);
+  s.fedFrames = 0;
+  if (!feed(s, s.bufferFrames))
+    return false;
+  if (FAILED(hr = s.client->Start()))
+    return fail(s, "starting the sound stream", hr);
+  s.resting = false;
+  s.failing = false;
+  return true;
+}
+
+// The engine has room.
+void wanted(Stream& s) {
+  if (s.resting || !feed(s, kAheadFrames))
+    return;
+  s.failing = false;
+  // Nothing sounded for a while and nothing is coming: what the engine holds is silence. A stream just opened
+  // runs its second of silence too: under Wine the first start of a stream can break up the sound it starts with.
+  if (mixer().quietFrames() >= kRestFrames && s.fedFrames >= kRestFrames && !mixer().busy()) {
+    s.client->Stop();
+    s.resting = true;
+  }
+}
+
+// A cue was handed over. A resting stream starts with the cue first; a running one takes it on the next feed,
+// within kAheadFrames. Stopping a running stream to write the cue first gains little more and, under Wine, broke
+// cues up.
+void woken(Stream& s) {
+  if (!mixer().busy())
+    return;
+  if (s.resting)
+    start(s);
+}
+
+void run(HANDLE quit, HANDLE wake) {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+  Stream s;
+  DefaultWatch watch(wake);
+  s.wants = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                                reinterpret_cast<void**>(&s.devices));
+  if (FAILED(hr))
+    tell(s, "reaching the sound system", hr);
+  else
+    s.devices->RegisterEndpointNotificationCallback(&watch);
+  if (s.devices)
+    open(s);
+  for (;;) {
+    // Without a stream, the next try is due kRetryMs after the last.
+    DWORD timeout = INFINITE;
+    if (!s.client && s.devices) {
+      const ULONGLONG due = s.openedAt + kRetryMs, now = GetTickCount64();
+      timeout = due > now ? DWORD(due - now) : 0;
+    }
+    const HANDLE handles[] = {quit, wake, s.wants};
+    const DWORD got = WaitForMultipleObjects(3, handles, FALSE, timeout);
+    if (got == WAIT_OBJECT_0 || got == WAIT_FAILED)
+      break;
+    // The default output changed: the stream follows it, as a lost one does.
+    if (watch.changed.exchange(false))
+      drop(s);
+    if (!s.client) {
+      if (GetTickCount64() - s.openedAt >= kRetryMs)
+        open(s);
+      continue;
+    }
+    if (got == WAIT_OBJECT_0 + 1)
+      woken(s);
+    else if (got == WAIT_OBJECT_0 + 2)
+      wanted(s);
+  }
+  drop(s);
+  if (s.devices)
+    s.devices->UnregisterEndpointNotificationCallback(&watch);
+  release(s.devices);
+  CloseHandle(s.wants);
+  if (com)
+    CoUninitialize();
+}
+
+// The user-interface thread's own.
+struct Backend {
+  std::thread thread;
+  HANDLE quit = nullptr;
+  HANDLE wake = nullptr;  // auto-reset: set once per cue handed over
+};
+Backend backend;
+
+}  // namespace
+
+void openSound() {
+  if (backend.thread.joinable())
+    return;
+  if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
+    programName = name.toStdString();
+  backend.quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  backend.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!backend.quit || !backend.wake) {
+    closeSound();
+    return;
+  }
+  backend.thread = std::thread(run, backend.quit, backend.wake);
+}
+
+void closeSound() {
+  if (backend.thread.joinable()) {
+    SetEvent(backend.quit);
+    backend.thread.join();
+  }
+  if (backend.quit)
+    CloseHandle(backend.quit);
+  if (backend.wake)
+    CloseHandle(backend.wake);
+  backend = {};
+}
+
+void wakeSound() {
+  // A screen reader that started without the system's broadcast was not followed: the first cue opens the
+  // stream. Starting the thread waits on nothing of the sound system.
+  if (!backend.thread.joinable())
+    openSound();
+  if (backend.wake)
+    SetEvent(backend.wake);
 }
 
 }  // namespace tk::detail
