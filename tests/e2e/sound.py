@@ -424,9 +424,13 @@ class SoundSession(Session):
             PIPEWIRE_CONF.format(rate=RATE, sink=SINK, suspend=SUSPEND_AFTER))
         put(os.path.join(config, "pipewire", "pipewire-pulse.conf.d", "50-socket.conf"),
             PIPEWIRE_PULSE_CONF.format(socket=self.socket))
-        for folder, text in WIREPLUMBER_LUA.items():
-            put(os.path.join(config, "wireplumber", folder, "60-no-devices.lua"), text)
-        put(os.path.join(config, "wireplumber", "wireplumber.conf.d", "60-no-devices.conf"), WIREPLUMBER_CONF)
+        # 0.5 warns of Lua files it finds: each version gets its own format alone.
+        version = re.search(r"libwireplumber (\d+)\.(\d+)", self.run(["wireplumber", "--version"]))
+        if version and (int(version.group(1)), int(version.group(2))) < (0, 5):
+            for folder, text in WIREPLUMBER_LUA.items():
+                put(os.path.join(config, "wireplumber", folder, "60-no-devices.lua"), text)
+        else:
+            put(os.path.join(config, "wireplumber", "wireplumber.conf.d", "60-no-devices.conf"), WIREPLUMBER_CONF)
 
     def _start_process(self, label, argv):
         """One server process in a process group of its own, its output appended to LABEL.log."""
@@ -479,8 +483,9 @@ class SoundSession(Session):
         self.server_procs = []
 
     def sink_state(self, sink=SINK):
-        """The sink's state as the server tells it: "RUNNING", "IDLE" or "SUSPENDED". Recording the sink's
-        monitor keeps it running; a recording of one program (record(binary)) may too, by server."""
+        """The sink's state as the server tells it: "RUNNING", "IDLE" or "SUSPENDED". A recording of the sink's
+        monitor keeps it from suspending (PulseAudio: IDLE while nothing plays, PipeWire: RUNNING); one of a
+        program's stream (record(binary)) keeps PulseAudio's from suspending too, not PipeWire's."""
         out = self.run(["pactl", "list", "sinks"])
         for block in out.split("\n\n"):
             if re.search(rf"^\s*Name: {re.escape(sink)}$", block, re.M):
