@@ -179,12 +179,14 @@ void connectStream() {
   }
   pa_stream_set_state_callback(pulse.stream, streamState, nullptr);
   pa_stream_set_write_callback(pulse.stream, streamWants, nullptr);
-  // No prebuffering, a small target: a cue sounds as soon as it is written. No device named, so the
-  // stream follows the default output when it changes.
+  // A small target, and a single frame of prebuffering: a cue sounds as soon as it is written, and when the
+  // loop thread is held up past what the server holds, the server waits for the next write instead of
+  // playing on in silence and dropping the start of what comes late (a cue begun mid-wave clicks). No
+  // device named, so the stream follows the default output when it changes.
   pa_buffer_attr attr{};
   attr.maxlength = std::uint32_t(-1);
   attr.tlength = std::uint32_t(pa_usec_to_bytes(kLatencyUsec, &kSpec));
-  attr.prebuf = 0;
+  attr.prebuf = kFrameBytes;
   attr.minreq = std::uint32_t(-1);
   attr.fragsize = std::uint32_t(-1);
   pulse.corked = false;
