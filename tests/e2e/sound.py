@@ -31,12 +31,10 @@ SERVERS = {"pulseaudio": ("pulseaudio",), "pipewire": ("pipewire", "wireplumber"
 
 
 def chosen_server():
-    """The sound server the scenarios run: GAMES_SOUND_SERVER (pulseaudio or pipewire), else PipeWire where
-    pipewire-pulse and wireplumber are installed, as Debian 13's desktops run it, else PulseAudio."""
-    name = os.environ.get("GAMES_SOUND_SERVER")
-    if name:
-        return name
-    return "pipewire" if shutil.which("pipewire-pulse") and shutil.which("wireplumber") else "pulseaudio"
+    """The sound server the scenarios run: GAMES_SOUND_SERVER (pulseaudio or pipewire), else PulseAudio. On
+    PipeWire 1.4 the recording does not yet keep the wall clock well enough for Arrowlark's timing judge: its cues
+    were placed 90-130 ms before the arrow was seen."""
+    return os.environ.get("GAMES_SOUND_SERVER") or "pulseaudio"
 
 
 def missing():
