@@ -29,6 +29,11 @@ constexpr REFERENCE_TIME kBufferHns = 60 * 10000;
 constexpr ULONGLONG kRetryMs = 2000;
 // After this long with nothing to play the stream is stopped, so the engine may let the device rest.
 constexpr int kRestFrames = kCueRate;
+// A cue handed over after this long quiet starts the stream over, the cue first. The padding is the engine's
+// own count: Wine's counts down by its clock whatever the server plays, so a server that takes a started stream
+// late (a null sink that rendered ahead while it woke) leaves what we wrote meanwhile queued unseen, every cue
+// after as late, up to two buffers' worth. After this much quiet all that is silence: dropping it cuts nothing.
+constexpr int kFreshFrames = kCueRate / 4;
 
 // The mixer's own format, with the engine converting to the device's: it resamples better than we would, and
 // under Wine the stream goes to PulseAudio as it is.
@@ -197,12 +202,16 @@ void wanted(Stream& s) {
   }
 }
 
-// A cue was handed over. A resting stream starts with the cue first; a running one takes it on the next feed,
-// within kAheadFrames. Stopping a running stream to write the cue first gains little more and, under Wine, broke
-// cues up.
+// A cue was handed over. A resting stream starts with the cue first, and so does one that ran quiet for
+// kFreshFrames; else the running stream takes it on the next feed, within kAheadFrames. Starting over under a
+// cue that still sounds, or one just gone, would cut it: under Wine that broke cues up.
 void woken(Stream& s) {
   if (!mixer().busy())
     return;
+  if (!s.resting && mixer().quietFrames() >= kFreshFrames) {
+    s.client->Stop();
+    s.resting = true;
+  }
   if (s.resting)
     start(s);
 }
