@@ -29,10 +29,10 @@ constexpr REFERENCE_TIME kBufferHns = 60 * 10000;
 constexpr ULONGLONG kRetryMs = 2000;
 // After this long with nothing to play the stream is stopped, so the engine may let the device rest.
 constexpr int kRestFrames = kCueRate;
-// A cue handed over after this long quiet starts the stream over, the cue first. The padding is the engine's
-// own count: Wine's counts down by its clock whatever the server plays, so a server that takes a started stream
-// late (a null sink that rendered ahead while it woke) leaves what we wrote meanwhile queued unseen, every cue
-// after as late, up to two buffers' worth. After this much quiet all that is silence: dropping it cuts nothing.
+// After this long quiet a running stream starts over on silence. The padding is the engine's own count: Wine's
+// counts down by its clock whatever the server plays, so a server that takes a started stream late (a null sink
+// that rendered ahead while it woke) leaves what we wrote meanwhile queued unseen, every cue after as late, up to
+// two buffers' worth. After this much quiet all of that is silence: dropping it cuts nothing.
 constexpr int kFreshFrames = kCueRate / 4;
 
 // The mixer's own format, with the engine converting to the device's: it resamples better than we would, and
@@ -131,7 +131,7 @@ bool fail(Stream& s, const char* what, HRESULT hr) {
   return false;
 }
 
-bool start(Stream& s);
+bool start(Stream& s, UINT32 fill);
 
 bool open(Stream& s) {
   s.openedAt = GetTickCount64();
@@ -152,7 +152,7 @@ bool open(Stream& s) {
       FAILED(hr = s.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&s.render))))
     return fail(s, "setting up the sound stream", hr);
   s.resting = true;
-  return start(s);
+  return start(s, s.bufferFrames);
 }
 
 // Mixes until the engine holds `ahead` frames, or its buffer is full.
@@ -174,13 +174,14 @@ bool feed(Stream& s, UINT32 ahead) {
   return true;
 }
 
-// From a stopped stream: whatever it still held is dropped, so the cue is the first thing the engine reads.
-bool start(Stream& s) {
+// From a stopped stream, with `fill` frames written first: whatever it still held is dropped, so the cue is the
+// first thing the engine reads.
+bool start(Stream& s, UINT32 fill) {
   HRESULT hr = s.client->Reset();
   if (FAILED(hr))
     return fail(s, "restarting the sound stream", hr);
   s.fedFrames = 0;
-  if (!feed(s, s.bufferFrames))
+  if (!feed(s, fill))
     return false;
   if (FAILED(hr = s.client->Start()))
     return fail(s, "starting the sound stream", hr);
@@ -199,21 +200,27 @@ void wanted(Stream& s) {
   if (mixer().quietFrames() >= kRestFrames && s.fedFrames >= kRestFrames && !mixer().busy()) {
     s.client->Stop();
     s.resting = true;
+    return;
+  }
+  // Once a quiet stretch after something sounded since the start (quiet for fewer frames than were fed), and in
+  // the quiet, not under the next cue: under Wine a start can break up the sound it starts with. Only what we ask
+  // ahead is written first, so a cue coming just after waits no longer than on a running stream.
+  const std::int64_t quiet = mixer().quietFrames();
+  if (quiet >= kFreshFrames && quiet < s.fedFrames && !mixer().busy()) {
+    s.client->Stop();
+    s.resting = true;
+    start(s, kAheadFrames);
   }
 }
 
-// A cue was handed over. A resting stream starts with the cue first, and so does one that ran quiet for
-// kFreshFrames; else the running stream takes it on the next feed, within kAheadFrames. Starting over under a
-// cue that still sounds, or one just gone, would cut it: under Wine that broke cues up.
+// A cue was handed over. A resting stream starts with the cue first; a running one takes it on the next feed,
+// within kAheadFrames. Stopping a running stream to write the cue first gains little more and, under Wine, broke
+// cues up.
 void woken(Stream& s) {
   if (!mixer().busy())
     return;
-  if (!s.resting && mixer().quietFrames() >= kFreshFrames) {
-    s.client->Stop();
-    s.resting = true;
-  }
   if (s.resting)
-    start(s);
+    start(s, s.bufferFrames);
 }
 
 void run(HANDLE quit, HANDLE wake) {
