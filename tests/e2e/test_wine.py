@@ -285,9 +285,21 @@ def arrowlarkCuesByEar(s, binary):
             print(f"  100 ms: {len(gaps)} gaps between changes, {gap * 1000:.1f} ms a tick (median)")
             check(0.095 <= gap <= 0.105, f"at 100 ms the ticks came a median {gap * 1000:.1f} ms apart")
 
+    # The default output changed, as a desktop's sound settings change it: the cues go to the new one alone.
+    s.add_sink("other")
+    rec = s.record(sink="other")
+    streams = s.run(["pactl", "list", "short", "sink-inputs"]).split()[:1]  # the game's: it runs or rests
+    s.set_default_sink("other")
+    moved = time.monotonic()
     # Closed mid-round: the farewell box comes while the ticks go on; its OK ends the program under a cue.
     g.press("СТАРТ")
-    wait_until("a cue", lambda: sound.sounds(rec, time.monotonic() - 0.5, time.monotonic()), 5, interval=0.05)
+    wait_until("a cue on the new default output", lambda: sound.sounds(rec, time.monotonic() - 0.5, time.monotonic()),
+               5, interval=0.05)
+    now = [line.split()[:2] for line in s.run(["pactl", "list", "short", "sink-inputs"]).splitlines()]
+    other = [line.split()[0] for line in s.run(["pactl", "list", "short", "sinks"]).splitlines() if "\tother\t" in line]
+    print(f"  the default output changed: a cue on it {time.monotonic() - moved:.1f} s after; streams before "
+          f"{streams}, after (stream, sink) {now}")
+    check([sink for _, sink in now] == other, f"the game's stream is not on the new default output alone: {now}")
     s.key("alt+F4")
     s.box("Warning")
     s.answer("Warning")
