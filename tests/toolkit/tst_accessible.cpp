@@ -13,6 +13,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "support/accessible.h"
 #include "support/modal.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
@@ -28,6 +29,7 @@
 #include "common/messagedlg.h"
 
 using namespace tk;
+using testing::iface;
 
 namespace {
 
@@ -84,8 +86,6 @@ public:
     bit.OnClick = [this] { ++clicks[QStringLiteral("bit")]; };
   }
 };
-
-QAccessibleInterface* iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 QStringList childNames(QWidget* form) {
   QStringList names;
