@@ -7,10 +7,10 @@
 
 #include "boltwhirl/unMenu.h"
 #include "common/inttext.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/sound.h"
 
 TfmGame* fmGame = nullptr;

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "common/inttext.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "mouse/Unit1.h"
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/random.h"
 #include "toolkit/sound.h"
 

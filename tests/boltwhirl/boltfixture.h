@@ -9,11 +9,11 @@
 
 #include "boltwhirl/unGame.h"
 #include "boltwhirl/unMenu.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "support/input.h"
 #include "support/modal.h"
 #include "toolkit/application.h"
+#include "toolkit/messagebox.h"
 
 namespace bolttest {
 

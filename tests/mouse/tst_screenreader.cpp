@@ -7,10 +7,10 @@
 #include <QTest>
 #include <memory>
 
-#include "common/messagedlg.h"
 #include "fixture.h"
 #include "support/accessible.h"
 #include "support/modal.h"
+#include "toolkit/messagebox.h"
 
 using mousetest::arrowBox;
 using mousetest::kHighlighted;

@@ -22,11 +22,10 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/trackbar.h"
-
-#include "common/messagedlg.h"
 
 using namespace tk;
 using testing::iface;
