@@ -10,7 +10,6 @@
 using tk::Application;
 
 int main(int argc, char** argv) {
-  Q_INIT_RESOURCE(boltwhirl);  // the pictures and icon sit in the static window library
   tk::TApplication app(argc, argv);
   Application->Initialize();
   Application->setDesktopId(QStringLiteral(GAME_APP_ID));

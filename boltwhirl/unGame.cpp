@@ -7,19 +7,15 @@
 
 #include "boltwhirl/unMenu.h"
 #include "common/inttext.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/sound.h"
 
 TfmGame* fmGame = nullptr;
-std::array<bool, 15> boltMarked{};
+std::array<bool, boltCount + 1> boltMarked{};
 bool pickLocked = false;
-
-// The pictures live in this static library; registering them here keeps the
-// linker from dropping them from programs and tests that link it.
-static void registerPictures() { Q_INIT_RESOURCE(boltwhirl); }
 
 namespace {
 
@@ -97,11 +93,10 @@ const tk::Cue kCues[] = {kPicked, kFull, kDropped};
 }  // namespace
 
 TfmGame::TfmGame() : tk::TForm("fmGame") {
-  registerPictures();
   load(kForm, kControls);
   tk::declareAccessible(this, kAccessible);
   tk::prepareCues(kCues);
-  for (int n = 1; n <= 14; ++n)
+  for (int n = 1; n <= boltCount; ++n)
     bolt[n]->OnClick = [this, n] { boltClick(n); };
   OnMouseWheelDown = [this](tk::TShiftState shift, QPoint pos, bool& handled) {
     FormMouseWheelDown(shift, pos, handled);
@@ -123,7 +118,7 @@ void TfmGame::boltClick(int n) {
 
 void TfmGame::FormMouseWheelDown(tk::TShiftState, QPoint, bool&) {
   bool anyMarked = false;
-  for (int n = 1; n <= 14; ++n)
+  for (int n = 1; n <= boltCount; ++n)
     anyMarked = anyMarked || boltMarked[n];
   if (!anyMarked)
     return;
@@ -138,7 +133,7 @@ void TfmGame::progTimer() {
   if (progress.Progress() != 100)
     return;
   QStringList gone;
-  for (int n = 1; n <= 14; ++n) {
+  for (int n = 1; n <= boltCount; ++n) {
     if (boltMarked[n]) {
       bolt[n]->setVisible(false);
       boltMarked[n] = false;
@@ -156,7 +151,7 @@ void TfmGame::progTimer() {
 void TfmGame::TimeTimer() { lbTime.setCaption(IntToStr(StrToInt(lbTime.Caption()) + 1)); }
 
 void TfmGame::winTimer() {
-  for (int n = 1; n <= 14; ++n)
+  for (int n = 1; n <= boltCount; ++n)
     if (!bolt[n]->isHidden())
       return;
   // Both stop before the boxes: the time shown is final and no second win is found.
@@ -183,7 +178,7 @@ void TfmGame::returnToMenu() {
   prog.setEnabled(false);
   progress.setProgress(0);
   lbTime.setCaption(QStringLiteral("0"));
-  for (int n = 1; n <= 14; ++n)
+  for (int n = 1; n <= boltCount; ++n)
     bolt[n]->setVisible(true);
   // Marks and the lock stay: a pick still pending carries over into the next game.
 }

@@ -4,10 +4,10 @@
 #include "boltwhirl/unMenu.h"
 
 #include "boltwhirl/unGame.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
+#include "toolkit/messagebox.h"
 
 TfmMenu* fmMenu = nullptr;
 

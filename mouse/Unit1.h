@@ -12,13 +12,14 @@ class Tsl : public tk::TForm {
 public:
   Tsl();
 
-  tk::TTrackBar slo{this, "slo"};
-  tk::TLabel Label1{this, "Label1"};
-  tk::TLabel Label2{this, "Label2"};
-  tk::TLabel Label3{this, "Label3"};
-  tk::TBitBtn BitBtn1{this, "BitBtn1"};
+  tk::TTrackBar slo{this, "slo"};  // the difficulty: five positions, easy to hard
+  tk::TLabel Label1{this, "Label1"};  // "СЛОЖНОСТЬ:" above the slider
+  tk::TLabel Label2{this, "Label2"};  // "легко" at its left end
+  tk::TLabel Label3{this, "Label3"};  // "сложно" at its right end
+  tk::TBitBtn BitBtn1{this, "BitBtn1"};  // OK
 
   void BitBtn1Click();
 };
 
+// The difficulty window.
 extern Tsl* sl;

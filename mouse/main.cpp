@@ -8,7 +8,6 @@
 #include "toolkit/application.h"
 
 int main(int argc, char* argv[]) {
-  Q_INIT_RESOURCE(mouse);
   tk::TApplication app(argc, argv);
   using tk::Application;
   Application->Initialize();

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "common/inttext.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
 #include "mouse/Unit1.h"
 #include "toolkit/accessible.h"
 #include "toolkit/colors.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/random.h"
 #include "toolkit/sound.h"
 
@@ -98,8 +98,6 @@ int addPoints(int value, int points) {
 }  // namespace
 
 TfmMain::TfmMain() : tk::TForm("fmMain") {
-  // The pictures live in a static library; make sure its resources are registered.
-  Q_INIT_RESOURCE(mouse);
   load(kForm, kControls);
   tk::declareAccessible(this, kAccessible);
   tk::prepareCues(kArrowCues);
@@ -129,9 +127,7 @@ void TfmMain::TimTimer() {
   scores.setCaption(IntToStr(score));
   if (score < 100)
     return;
-  Tim.setEnabled(false);
-  stop.setEnabled(false);
-  start.setEnabled(true);
+  stopRound();
   MessageDlg(QStringLiteral("Поздравляем! Вы выйграли! Вы набрали не просто 100, а ") + IntToStr(score) +
                  QStringLiteral(" очков! Заходите на ") + studio::webAddress +
                  QStringLiteral(" и качайте другие интересные игры! И помните: Бодрозвон!"),
@@ -153,6 +149,12 @@ void TfmMain::FormKeyDown(tk::Word& Key, tk::TShiftState /*Shift*/) {
 
 void TfmMain::FormActivate() { score = 0; }
 
+void TfmMain::stopRound() {
+  Tim.setEnabled(false);
+  stop.setEnabled(false);
+  start.setEnabled(true);
+}
+
 void TfmMain::startClick() {
   Tim.setEnabled(true);
   start.setEnabled(false);
@@ -160,9 +162,7 @@ void TfmMain::startClick() {
 }
 
 void TfmMain::stopClick() {
-  Tim.setEnabled(false);
-  stop.setEnabled(false);
-  start.setEnabled(true);
+  stopRound();
   score = 0;
 }
 
@@ -187,8 +187,6 @@ void TfmMain::FormClose(tk::TCloseAction& /*Action*/) {
 
 void TfmMain::Button1Click() {
   sl->Show();
-  Tim.setEnabled(false);
-  stop.setEnabled(false);
-  start.setEnabled(true);
+  stopRound();
   score = 0;
 }

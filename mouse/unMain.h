@@ -13,18 +13,18 @@ class TfmMain : public tk::TForm {
 public:
   TfmMain();
 
-  tk::TImage fon{this, "fon"};
+  tk::TImage fon{this, "fon"};  // the background photograph
   tk::TImage up{this, "up"};
   tk::TImage left{this, "left"};
-  tk::TImage righ{this, "righ"};
+  tk::TImage righ{this, "righ"};  // the right arrow
   tk::TImage down{this, "down"};
-  tk::TImage imgMouse{this, "imgMouse"};
-  tk::TTimer Tim{this, "Tim"};
+  tk::TImage imgMouse{this, "imgMouse"};  // the arrow last pressed
+  tk::TTimer Tim{this, "Tim"};            // the round's tick: a new arrow lights up
   tk::TLabel scores{this, "scores"};
   tk::TSpeedButton start{this, "start"};
   tk::TSpeedButton stop{this, "stop"};
   tk::TSpeedButton about{this, "about"};
-  tk::TSpeedButton Button1{this, "Button1"};
+  tk::TSpeedButton Button1{this, "Button1"};  // СЛОЖНОСТЬ: opens the difficulty window
 
   void TimTimer();
   void FormKeyDown(tk::Word& Key, tk::TShiftState Shift);
@@ -34,6 +34,10 @@ public:
   void aboutClick();
   void FormClose(tk::TCloseAction& Action);
   void Button1Click();
+
+private:
+  // The timer stops and СТАРТ is offered again; the score is the caller's.
+  void stopRound();
 };
 
 extern TfmMain* fmMain;

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -16,7 +14,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
 #include "toolkit/look.h"
-#include "toolkit/placement.h"
+#include "toolkit/messagebox.h"
 
 namespace tk {
 
@@ -167,30 +165,13 @@ void TApplication::formHidden(TForm* form, bool wasActive) {
 
 void TApplication::ShowException(const QString& message) {
   const QString text = withFullStop(message);
-  if (terminated_)
-    return;  // the program is ending: nobody is asked anything more
-  if (OnException) {
-    OnException(text);
-    return;
-  }
-  QPointer<QWidget> before = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  if (QScreen* screen = QApplication::activeWindow() ? QApplication::activeWindow()->screen()
-                                                      : QApplication::primaryScreen()) {
-    box.adjustSize();
-    const QRect area = screen->geometry();
-    placeByFrame(&box, [area](QSize outer) { return centredIn(area, outer); });
-  }
-  box.exec();
-  restoreActiveWindow(before);
-}
-
-void restoreActiveWindow(QWidget* before) {
-  if (before && before->isVisible() && QApplication::activeWindow() != before) {
-    before->raise();
-    before->activateWindow();
-  }
+  runModalBox([&]() -> QDialog* {
+    if (OnException) {
+      OnException(text);  // the tests' hook stands in for the box
+      return nullptr;
+    }
+    return new QMessageBox(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  });
 }
 
 }  // namespace tk

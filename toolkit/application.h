@@ -105,8 +105,4 @@ private:
 
 extern TApplication* Application;
 
-// After a modal box: the window that was active before it is active again,
-// whatever the window manager picks. No activation event results.
-void restoreActiveWindow(QWidget* before);
-
 }  // namespace tk

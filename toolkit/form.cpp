@@ -27,6 +27,8 @@ void setFormHost(FormHost* host) {
   theHost = host;
 }
 
+FormHost* formHost() { return theHost; }
+
 TForm::TForm(const char* name) : QWidget(nullptr) {
   if (name)
     setObjectName(QString::fromLatin1(name));

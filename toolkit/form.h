@@ -38,6 +38,7 @@ protected:
 
 // Without a host a form stands alone: it is its own main window.
 void setFormHost(FormHost* host);
+FormHost* formHost();
 
 class TForm : public QWidget {
   Q_OBJECT

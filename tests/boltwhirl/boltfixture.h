@@ -5,16 +5,15 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 
 #include "boltwhirl/unGame.h"
 #include "boltwhirl/unMenu.h"
-#include "common/messagedlg.h"
 #include "common/studio.h"
+#include "support/input.h"
 #include "support/modal.h"
 #include "toolkit/application.h"
+#include "toolkit/messagebox.h"
 
 namespace bolttest {
 
@@ -79,24 +78,28 @@ inline void clickBolt(int n, QPoint inside = {7, 7}) { clickAt(fmGame->bolt[n]->
 // Somewhere on the drawing, away from every bolt.
 inline constexpr QPoint kOnDrawing{191, 300};
 
-// A wheel turn of `delta` units (negative: towards the player) with the
-// pointer at `pos` of the game window: delivered to the control there and
-// passed up to its parents as the window system's wheel events are.
-// `angle` gives both axes as the window system reports them, with the
-// modifier keys held.
+// A wheel turn with the pointer at `pos` of the game window: it goes to the
+// control there, as the window system's wheel events do (see turnWheel).
 inline void wheelAt(QPoint pos, QPoint angle, Qt::KeyboardModifiers modifiers) {
   QWidget* target = fmGame->childAt(pos);
   if (!target)
     target = fmGame;
-  QWheelEvent event(target->mapFrom(fmGame, QPointF(pos)), fmGame->mapToGlobal(QPointF(pos)), QPoint(), angle,
-                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-  QSpontaneKeyEvent::setSpontaneous(&event);
-  qApp->notify(target, &event);
+  testing::turnWheel(target, angle, modifiers, target->mapFrom(fmGame, pos));
 }
 inline void wheelAt(QPoint pos, int delta) { wheelAt(pos, QPoint(0, delta), Qt::NoModifier); }
 inline void wheelDown(int notches = 1, QPoint pos = kOnDrawing) {
   for (int i = 0; i < notches; ++i)
     wheelAt(pos, -120);
+}
+
+// The bar's value, and the bolts picked and not yet gone, by number.
+inline int bar() { return fmGame->progress.Progress(); }
+inline QList<int> marked() {
+  QList<int> m;
+  for (int n = 1; n <= boltCount; ++n)
+    if (boltMarked[n])
+      m << n;
+  return m;
 }
 
 inline int visibleBoxes() {

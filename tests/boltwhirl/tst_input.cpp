@@ -11,8 +11,6 @@ class TestGameInput : public QObject {
   Q_OBJECT
   Program program;
 
-  static int bar() { return fmGame->progress.Progress(); }
-
 private slots:
   void init() {
     program.start();

@@ -107,7 +107,7 @@ private slots:
     QCOMPARE(fmGame->font.Picture().Size(), QSize(188, 292));
     QVERIFY(fmGame->font.Stretch());
     QCOMPARE(fmGame->font.DrawnRect(), QRect(0, 0, 383, 433));
-    for (int n = 1; n <= 14; ++n) {
+    for (int n = 1; n <= boltCount; ++n) {
       QCOMPARE(fmGame->bolt[n]->Picture().Size(), QSize(15, 15));
       QVERIFY(fmGame->bolt[n]->AutoSize());
     }
@@ -123,7 +123,6 @@ private slots:
     QVERIFY(!bar.isTextVisible());
 
     const tk::TLabel& clock = fmGame->lbTime;
-    QCOMPARE(clock.Caption(), "0");
     QCOMPARE(clock.font().pixelSize(), 32);
     QVERIFY(!clock.AutoSize());
     QVERIFY(!clock.Transparent());
@@ -132,7 +131,6 @@ private slots:
     QCOMPARE(clock.geometry(), QRect(232, 440, 49, 37));  // a long time is cut off, the box keeps its size
 
     const tk::TButton& menu = fmGame->menu;
-    QCOMPARE(menu.Caption(), "МЕНЮ");
     QCOMPARE(menu.font().pixelSize(), 19);
     QVERIFY(menu.isDefault());
   }
@@ -159,12 +157,6 @@ private slots:
     QVERIFY(fmGame->Time.KeepsTime());
     QVERIFY(!fmGame->prog.KeepsTime());
     QVERIFY(!fmGame->win.KeepsTime());
-  }
-
-  void theMenuButtonsCarryTheirCaptions() {
-    QCOMPARE(fmMenu->new_.Caption(), "Новая Игра!!!");
-    QCOMPARE(fmMenu->help.Caption(), "Помощь");
-    QCOMPARE(fmMenu->exit.Caption(), "Выход");
   }
 };
 

@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "boltfixture.h"
+#include "support/accessible.h"
 
 using namespace bolttest;
+using testing::iface;
 
 namespace {
-
-QAccessibleInterface* iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 QStringList childNames() {
   QStringList names;
@@ -30,14 +30,6 @@ void pressBolt(int n) {
 }
 
 void press(QWidget* w) { iface(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
-
-QList<int> marked() {
-  QList<int> m;
-  for (int n = 1; n <= 14; ++n)
-    if (boltMarked[n])
-      m << n;
-  return m;
-}
 
 }  // namespace
 

@@ -13,15 +13,7 @@ class TestUnscrewing : public QObject {
   Q_OBJECT
   Program program;
 
-  static int bar() { return fmGame->progress.Progress(); }
   static bool shown(int n) { return !fmGame->bolt[n]->isHidden(); }
-  static QList<int> marked() {
-    QList<int> m;
-    for (int n = 1; n <= 14; ++n)
-      if (boltMarked[n])
-        m << n;
-    return m;
-  }
 
 private slots:
   void init() {

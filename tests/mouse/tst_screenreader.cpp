@@ -7,17 +7,17 @@
 #include <QTest>
 #include <memory>
 
-#include "common/messagedlg.h"
 #include "fixture.h"
+#include "support/accessible.h"
 #include "support/modal.h"
+#include "toolkit/messagebox.h"
 
 using mousetest::arrowBox;
 using mousetest::kHighlighted;
 using mousetest::shows;
+using testing::iface;
 
 namespace {
-
-QAccessibleInterface* iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 QString textOf(QAccessibleInterface* a) {
   QAccessibleTextInterface* t = a->textInterface();

@@ -3,13 +3,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTimer>
 
-#include "common/messagedlg.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 #include "toolkit/form.h"
 #include "toolkit/gauge.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/speedbutton.h"
 
 using namespace tk;

@@ -13,6 +13,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include "support/accessible.h"
 #include "support/modal.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
@@ -21,13 +22,13 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/pushbutton.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/trackbar.h"
 
-#include "common/messagedlg.h"
-
 using namespace tk;
+using testing::iface;
 
 namespace {
 
@@ -84,8 +85,6 @@ public:
     bit.OnClick = [this] { ++clicks[QStringLiteral("bit")]; };
   }
 };
-
-QAccessibleInterface* iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 QStringList childNames(QWidget* form) {
   QStringList names;

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "common/messagedlg.h"
 #include "support/input.h"
 #include "support/modal.h"
 #include "toolkit/application.h"
@@ -16,6 +15,7 @@
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/placement.h"
 #include "toolkit/speedbutton.h"
 

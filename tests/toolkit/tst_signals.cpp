@@ -13,10 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/messagedlg.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 #include "toolkit/form.h"
+#include "toolkit/messagebox.h"
 
 using namespace tk;
 

@@ -1,7 +1,7 @@
-// messagedlg.cpp — the message box layout and its modal run.
+// messagebox.cpp — the message box's layout, and the run every modal box shares.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/messagedlg.h"
+#include "toolkit/messagebox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <cmath>
 
-#include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "toolkit/placement.h"
 
 TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* parent)
@@ -75,23 +75,47 @@ TMessageForm::TMessageForm(const QString& text, TMsgDlgType type, QWidget* paren
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   ok_->setFocus();
 
-  setFixedSize(clientW, clientH);
   // The text is read once, from its label: a description of the box too would be read again after it.
-  // Centred by its outer frame, which the window manager adds.
-  tk::placeByFrame(this, [screenRect](QSize outer) { return tk::centredIn(screenRect, outer); });
+  setFixedSize(clientW, clientH);
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBtn, int) {
-  if (tk::Application && tk::Application->Terminated())
-    return mrOk;  // the program is ending: nobody is asked anything more
-  QPointer<QWidget> before = QApplication::activeWindow();
-  // Deleted once the caller's loop runs again, not here: Qt hands a freed window's accessible
-  // path to the next one, and a box opened right after this one would then read to a screen
-  // reader as this box still active, and not be read at all.
-  auto* box = new TMessageForm(text, type);
   // Esc cancels and Enter accepts; either way the handler goes on.
-  box->exec();
-  box->deleteLater();
-  tk::restoreActiveWindow(before);
+  tk::runModalBox([&] { return new TMessageForm(text, type); });
   return mrOk;
 }
+
+namespace tk {
+
+namespace {
+
+// Whatever the window manager picks after the box, the window active before
+// it is active again. No activation event results.
+void restoreActiveWindow(QWidget* before) {
+  if (before && before->isVisible() && QApplication::activeWindow() != before) {
+    before->raise();
+    before->activateWindow();
+  }
+}
+
+}  // namespace
+
+void runModalBox(const std::function<QDialog*()>& make) {
+  if (formHost() && formHost()->Terminated())
+    return;  // the program is ending: nobody is asked anything more
+  QPointer<QWidget> before = QApplication::activeWindow();
+  QDialog* box = make();
+  if (!box)
+    return;
+  box->setWindowModality(Qt::ApplicationModal);
+  if (QScreen* screen = before ? before->screen() : QApplication::primaryScreen()) {
+    box->adjustSize();
+    const QRect area = screen->geometry();
+    placeByFrame(box, [area](QSize outer) { return centredIn(area, outer); });
+  }
+  box->exec();
+  box->deleteLater();
+  restoreActiveWindow(before);
+}
+
+}  // namespace tk

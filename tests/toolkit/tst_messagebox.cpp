@@ -1,4 +1,4 @@
-// tst_messagedlg.cpp — the message box: captions, metrics-driven layout, wrapping, keys.
+// tst_messagebox.cpp — the message box: captions, metrics-driven layout, wrapping, keys; the integer text it shows.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "common/inttext.h"
-#include "common/messagedlg.h"
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
+#include "toolkit/messagebox.h"
 
-class MessageDlgTest : public QObject {
+class MessageBoxTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<tk::TApplication> app_;
@@ -113,5 +113,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(MessageDlgTest)
-#include "tst_messagedlg.moc"
+QTEST_MAIN(MessageBoxTest)
+#include "tst_messagebox.moc"

@@ -1,13 +1,15 @@
-// messagedlg.h — MessageDlg: the information and warning boxes both games talk through.
+// messagebox.h — the modal boxes: MessageDlg, the box it opens, and the one routine that runs every box.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 
+// The games call these unqualified, as their design does.
 enum TMsgDlgType { mtWarning, mtInformation };
 enum TMsgDlgBtn { mbOK };
 enum TModalResult { mrNone = 0, mrOk = 1 };
@@ -33,3 +35,16 @@ private:
   QLabel* text_;
   QPushButton* ok_;
 };
+
+namespace tk {
+
+// Runs a modal box, every box of the program the same way: none once the
+// program is ending; otherwise `make` builds it (or returns null to show
+// nothing), it opens centred by its frame on the active window's screen, and
+// the window active before it is active again after. Takes the box; it is
+// deleted once the caller's loop runs again, not here: Qt hands a freed
+// window's accessible path to the next one, so a box opened right after would
+// read to a screen reader as this one still active, and not be read at all.
+void runModalBox(const std::function<QDialog*()>& make);
+
+}  // namespace tk

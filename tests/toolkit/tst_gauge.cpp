@@ -1,30 +1,14 @@
-// tst_gauge.cpp — the progress bar the game fills: clamping, when it redraws, and how it looks.
+// tst_gauge.cpp — the progress bar: clamping, when it redraws, and how it looks.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QTest>
 #include <climits>
 
+#include "support/paints.h"
 #include "toolkit/application.h"
 #include "toolkit/colors.h"
 #include "toolkit/gauge.h"
-
-namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-  int paints = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      ++paints;
-    return false;
-  }
-};
-
-}  // namespace
 
 class TestGauge : public QObject {
   Q_OBJECT
@@ -34,7 +18,7 @@ class TestGauge : public QObject {
 private slots:
   void initTestCase() { app = std::make_unique<tk::TApplication>(); }
   void init() {
-    // Declared as the game window declares its bar.
+    // Declared as Болтокрут's game window declares its bar.
     gauge = std::make_unique<tk::TGauge>(nullptr, "progress");
     gauge->declare({.name = "progress", .bounds = {8, 440, 217, 33}, .color = tk::clBackground,
                     .foreColor = tk::clAqua, .min = 0, .max = 100, .position = 0});
@@ -82,13 +66,12 @@ private slots:
     gauge->show();
     QVERIFY(QTest::qWaitForWindowExposed(gauge.get()));
     QCoreApplication::processEvents();
-    PaintCounter counter;
-    gauge->installEventFilter(&counter);
+    testing::PaintCounter counter(gauge.get());
     gauge->setProgress(written);
-    QCOMPARE(counter.paints > 0, redrawn);  // before the event loop runs again
+    QCOMPARE(counter.count > 0, redrawn);  // before the event loop runs again
     QCoreApplication::processEvents();
     if (!redrawn)
-      QCOMPARE(counter.paints, 0);  // nothing scheduled for later either
+      QCOMPARE(counter.count, 0);  // nothing scheduled for later either
   }
 
   void drawsAFramedWhiteBarWithAnAquaFillAndNoText_data() {
