@@ -63,12 +63,12 @@ debian_proxy_env() {
 # root what a booted system has and a bare root lacks (name resolution, its own host name, a machine id for
 # D-Bus). Every mount is listed in the array `mounted`, innermost last; `unmount_root` undoes them.
 mount_root() {
-  local root=$1 target spec
+  local root=$1 target mount_args
   mounted=()
-  for spec in "/proc -t proc proc" "/sys -t sysfs sysfs" "/dev --bind /dev" "/dev/pts --bind /dev/pts" \
+  for mount_args in "/proc -t proc proc" "/sys -t sysfs sysfs" "/dev --bind /dev" "/dev/pts --bind /dev/pts" \
               "/dev/shm -t tmpfs -o mode=1777,nosuid,nodev shm" "/run -t tmpfs -o mode=755,nosuid,nodev run" \
               "/tmp -t tmpfs -o mode=1777,nosuid,nodev tmp"; do
-    set -- $spec
+    set -- $mount_args
     target=$root$1
     shift
     mkdir -p "$target"
