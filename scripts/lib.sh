@@ -35,6 +35,9 @@ games_ccache() {
   export CCACHE_DIR=${CCACHE_DIR:-$(games_cache)/ccache}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
   export CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # rcc stamps each resource with its file's time, new in every clone; the last commit's time instead.
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] || SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=0
+  export SOURCE_DATE_EPOCH
   games_mkdir "$CCACHE_DIR"
   ccache_cmake=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 }

@@ -11,6 +11,7 @@
 
 #include "mouse/Unit1.h"
 #include "mouse/unMain.h"
+#include "support/sources.h"
 #include "toolkit/application.h"
 #include "toolkit/image.h"
 #include "toolkit/picture.h"
@@ -50,7 +51,7 @@ public:
     QVERIFY(folder_.isValid());
     for (const QString* names : {kPlain, kHighlighted})
       for (int d = 0; d < 4; ++d)
-        QVERIFY(QFile::copy(QStringLiteral(ARROWS_DIR "/") + names[d], folder_.filePath(names[d])));
+        QVERIFY(QFile::copy(testing::sourcePath(QStringLiteral("assets/arrows/") + names[d]), folder_.filePath(names[d])));
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(folder_.path());
     score = 0;

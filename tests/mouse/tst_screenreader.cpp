@@ -44,7 +44,7 @@ class ScreenReaderTest : public QObject {
   // The lit description belongs to exactly the boxes that show a highlighted picture.
   static void checkLitFollowsPictures() {
     for (int d = 0; d < 4; ++d) {
-      const bool lit = shows(*arrowBox(d), QStringLiteral(ARROWS_DIR "/") + kHighlighted[d]) &&
+      const bool lit = shows(*arrowBox(d), testing::sourcePath(QStringLiteral("assets/arrows/") + kHighlighted[d])) &&
                        !arrowBox(d)->Picture().Failed();
       QCOMPARE(iface(arrowBox(d))->text(QAccessible::Description),
                lit ? QStringLiteral("выделена") : QString());
@@ -161,7 +161,7 @@ private slots:
       if (highlighted == u"missing")
         game_->remove(kHighlighted[d]);
       if (highlighted == u"fail to draw") {
-        QFile good(QStringLiteral(ARROWS_DIR "/") + kHighlighted[d]);
+        QFile good(testing::sourcePath(QStringLiteral("assets/arrows/") + kHighlighted[d]));
         QVERIFY(good.open(QIODevice::ReadOnly));
         game_->write(kHighlighted[d], failsWhenDrawn(good.readAll()));
       }

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include "common/studio.h"
+#include "support/sources.h"
 
 class TstIdentity : public QObject {
   Q_OBJECT
@@ -68,7 +69,7 @@ private slots:
   void theDesktopEntryMetainfoAndIconsCarryTheName() {
     QFETCH(QString, program);
     QFETCH(QString, appId);
-    const QDir pkg(QStringLiteral(PACKAGING_DIR));
+    const QDir pkg(testing::sourcePath(QStringLiteral("packaging")));
 
     const QString desktop = read(pkg.filePath(appId + ".desktop"));
     QVERIFY2(!desktop.isEmpty(), "desktop entry named after the identity");
