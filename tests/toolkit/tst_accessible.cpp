@@ -145,7 +145,12 @@ private:
 };
 
 // Longer than any click Qt animates (100 ms): a click that comes late comes within it.
-void waitOutLateClicks() { QTest::qWait(150); }
+// A wait nested in a box's own loop takes the wake-up that the box's closing posts to that loop; on
+// Windows the loop then sleeps until some later message comes. The zero timer is that message.
+void waitOutLateClicks() {
+  QTest::qWait(150);
+  QTimer::singleShot(0, [] {});
+}
 
 // Runs `then` with the next modal box once it shows, from the event loop the box runs.
 void whenABoxOpens(std::function<void(QWidget*)> then) {
