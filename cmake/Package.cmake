@@ -45,7 +45,8 @@ the last bolt is gone. The texts are in Russian.")
 # The source tarball (`ninja package_source`): what git keeps, without build folders or test output.
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME zorvane-games-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "^${PROJECT_SOURCE_DIR}/build" "^${PROJECT_SOURCE_DIR}/out/" "/artifacts/"
-    "\\.user$" "/__pycache__/" "\\.swp$")
+# Written once more into CPack's own configuration, hence escaped twice.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "^${PROJECT_SOURCE_DIR}/build" "^${PROJECT_SOURCE_DIR}/out/" "/artifacts/"
+    "\\\\.user$" "/__pycache__/" "\\\\.swp$")
 
 include(CPack)
