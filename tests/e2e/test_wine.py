@@ -22,7 +22,7 @@ import shelllink
 import sound
 import test_boltwhirl as bolt
 import test_mouse as mouse
-from harness import Session, check, holds, wait_until
+from harness import Failure, Session, check, holds, wait_until
 from test_sound import judge_round, watch_round
 
 
@@ -362,8 +362,13 @@ class InstallerSession(WineSession):
         """The values of a registry key, or None when there is none. reg export writes UTF-16, where reg query
         prints the console's code page, which has no Cyrillic here."""
         out = os.path.join(self.tmp, "key.reg")
-        if self.wine("reg", "export", key, "Z:" + out.replace("/", "\\"), "/y") != 0:
-            return None
+        r = subprocess.run(["wine", "reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"], env=self.wine_env(),
+                           capture_output=True, timeout=120)
+        if r.returncode != 0:
+            said = (r.stdout + r.stderr).decode(errors="replace").strip()
+            if "unable to find" in said.lower():
+                return None
+            raise Failure(f"reg export {key} ended with status {r.returncode}: {said[-400:]!r}")
         text = open(out, "rb").read().decode("utf-16").replace("\r\n", "\n")
         return {name: int(value[6:], 16) if value.startswith("dword:") else re.sub(r"\\(.)", r"\1", value[1:-1])
                 for name, value in re.findall(r'^"([^"]*)"=(.*)$', text, re.M)}
