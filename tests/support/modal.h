@@ -1,10 +1,12 @@
-// modal.h — answers the modal boxes a test opens: records each box's caption and text, then presses OK.
+// modal.h — answers the modal boxes a test opens: records each box's caption and text as it shows, then presses OK.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,16 +21,21 @@ struct SeenBox {
   QString text;
 };
 
-// While alive, polls for modal boxes and closes each one with OK. Before OK,
-// `onBox` may run (for example to check what happens while a box is open);
-// `keepOpenMs` holds each box open that long first, so timers tick inside it.
-class ModalAnswerer {
+// While alive, records every modal box as it shows and closes each one with OK.
+// Before OK, `onBox` may run (for example to check what happens while a box is
+// open); `keepOpenMs` holds each box open that long first, so timers tick inside it.
+// Boxes are recorded when shown, not when a poll finds them: a box opened over
+// another before the next poll (a timer inside the first one's loop) would
+// otherwise be seen first.
+class ModalAnswerer : public QObject {
 public:
   explicit ModalAnswerer(int keepOpenMs = 0) : keepOpenMs_(keepOpenMs) {
+    qApp->installEventFilter(this);
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     timer_.start();
   }
+  ~ModalAnswerer() override { qApp->removeEventFilter(this); }
 
   QList<SeenBox> boxes;
   std::function<void(const SeenBox&)> onBox;
@@ -48,6 +55,18 @@ public:
     return {};
   }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal()) {
+        shownAt_[w] = boxes.size();
+        boxes.append({w->windowTitle(), textOf(w)});
+      }
+    }
+    return false;
+  }
+
 private:
   void poll() {
     QWidget* box = QApplication::activeModalWidget();
@@ -56,9 +75,12 @@ private:
     if (box != current_) {
       current_ = box;
       opened_.start();
-      boxes.append({box->windowTitle(), textOf(box)});
+      if (!shownAt_.contains(box)) {  // shown before this answerer was made
+        shownAt_[box] = boxes.size();
+        boxes.append({box->windowTitle(), textOf(box)});
+      }
       if (onBox)
-        onBox(boxes.back());
+        onBox(boxes[shownAt_[box]]);
     }
     if (opened_.elapsed() < keepOpenMs_)
       return;
@@ -76,6 +98,7 @@ private:
   int keepOpenMs_;
   QWidget* current_ = nullptr;
   QElapsedTimer opened_;
+  QHash<QWidget*, qsizetype> shownAt_;  // each box's latest showing, as an index into boxes
 };
 
 // Runs `action`, answering every box it opens, and returns what they said.
