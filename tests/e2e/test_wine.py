@@ -26,6 +26,9 @@ from harness import Failure, Session, check, holds, wait_until
 from test_sound import judge_round, watch_round
 
 
+WINE_FIRST_STREAM = 2.5  # s after a program's first stream appears until Wine feeds it to the server
+
+
 def SKIPPED():
     if not shutil.which("wine"):
         return "wine is not installed (scripts/setup --windows)"
@@ -262,6 +265,11 @@ def arrowlarkCuesByEar(s, binary):
     folder = unzipped(s, binary, "arrowlark", "mouse.exe")
     s.screen_reader(True)
     g = Arrowlark(s, folder)
+    # Wine 8 feeds a program's first stream to PulseAudio only 1.6-1.9 s after it starts (the server plays the
+    # first 12 ms, then waits on data Wine holds); a cue given meanwhile is lost or late, whatever the game does.
+    # A player hears the window read first: the round begins once that time is over.
+    wait_until("the game's sound stream", lambda: s.game_streams("wine64"), 5, interval=0.05)
+    time.sleep(WINE_FIRST_STREAM)
     rec = s.record()
     for pace, fast in (("500 ms", False), ("100 ms", True)):
         if fast:
