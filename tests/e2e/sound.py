@@ -5,6 +5,7 @@ speech as anything loud)."""
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 import array
+import bisect
 import ctypes
 import os
 import re
@@ -59,6 +60,8 @@ class Recording:
     stream was continuous after all (a reader held up on a busy machine), the two are one again."""
 
     GAP = 0.25  # a chunk this much later than its stretch allows begins a new one (s)
+    LOCAL = 2.0  # a sound's time is fitted to the arrivals of this many seconds of frames after it
+    LOCAL_CHUNKS = 2000  # and never to more chunks than that
     SETTLED = 0.3  # what was not delivered this long ago was silence (s)
 
     def __init__(self, session, stream=None, sink=SINK):
@@ -116,6 +119,21 @@ class Recording:
     def frames(self):
         with self.lock:
             return len(self.data) // 4
+
+    def retime(self, t):
+        """A time t as channels() places it, put on the arrivals near it instead: the earliest fit of the chunks
+        that arrived within LOCAL s of frames after it. A server's monitor may deliver a little more or less than
+        RATE frames a wall second (PipeWire's some 0.2 % less), so a long stretch placed as one drifts; near
+        arrivals err by that share of LOCAL at most."""
+        with self.lock:
+            for start, first, n in self.stretches:
+                if start <= t < start + n / RATE:
+                    f = first + (t - start) * RATE
+                    i = bisect.bisect_left(self.arrivals, f, key=lambda a: a[1])
+                    fits = [at - (end - f) / RATE for at, end in self.arrivals[i:i + self.LOCAL_CHUNKS]
+                            if end <= min(first + n, f + self.LOCAL * RATE)]
+                    return min(fits, default=t)
+        return t
 
     def start(self):
         """When the recording began to listen (its first stretch can begin later, at the first sound)."""
@@ -286,7 +304,7 @@ def sounds(rec, t0, t1, gap_ms=3, each_note=False, by_pitch=False):
                 p1 = _pitch(side[lo + 2 * BLOCK:min(hi, lo + 14 * BLOCK)])
                 p2 = _pitch(side[lo + 6 * BLOCK:min(hi, lo + 18 * BLOCK)])
                 steady = p1 > 0 and abs(p1 - p2) < 0.03 * p1
-                found.append(Sound(start + lo / RATE, round((hi - lo) / BLOCK), pl, pr, p1, steady))
+                found.append(Sound(rec.retime(start + lo / RATE), round((hi - lo) / BLOCK), pl, pr, p1, steady))
     return found
 
 
