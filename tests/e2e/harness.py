@@ -266,8 +266,8 @@ class Session:
         except Exception as e:
             print(f"  could not keep artifacts: {e}")
 
-    def _spawn(self, label, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, start_new_session=True, **kw)
+    def _spawn(self, label, argv, env=None, **kw):
+        p = subprocess.Popen(argv, env=self.env if env is None else env, start_new_session=True, **kw)
         self.procs.append((label, p))
         return p
 

@@ -70,9 +70,15 @@ class Recording:
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
         source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", sink + ".monitor"]
+        # The recorder takes its samples over the socket, never as references to another client's shared
+        # memory: PulseAudio 16 and 17 cannot send those ("non-registered memfd", then a copy), and 17 then
+        # aborted on an assertion when the game let go of the server mid-recording.
+        config = os.path.join(session.tmp, "recorder-client.conf")
+        with open(config, "w", encoding="ascii") as f:
+            f.write("enable-shm = no\n")
         self.proc = session._spawn("parec", ["parec", *source, "--raw", "--format=s16le",
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
-                                   stdout=subprocess.PIPE,
+                                   env=dict(session.env, PULSE_CLIENTCONFIG=config), stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(session.tmp, "parec.log"), "wb"))
         self.begun = time.monotonic()
         self.thread = threading.Thread(target=self._read, daemon=True)
