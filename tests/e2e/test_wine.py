@@ -276,7 +276,7 @@ def arrowlarkCuesByEar(s, binary):
             fastest_pace(s, g)
         t0 = time.monotonic()
         g.press("СТАРТ")
-        changes = watch_round(g, 3 if fast else 4, at_least=20 if fast else 6)
+        changes = watch_round(g, 3 if fast else 8, at_least=20 if fast else 10)
         g.press("СТОП")
         stopped = time.monotonic()
         time.sleep(rec.SETTLED + 0.2)
