@@ -61,7 +61,6 @@ class Recording:
 
     GAP = 0.25  # a chunk this much later than its stretch allows begins a new one (s)
     LOCAL = 2.0  # a sound's time is fitted to the arrivals of this many seconds of frames after it
-    LOCAL_CHUNKS = 2000  # and never to more chunks than that
     SETTLED = 0.3  # what was not delivered this long ago was silence (s)
 
     def __init__(self, session, stream=None, sink=SINK):
@@ -70,15 +69,10 @@ class Recording:
         self.arrivals = []  # (monotonic time a chunk arrived, frames received by then)
         self.lock = threading.Lock()
         source = ["--monitor-stream", str(stream)] if stream is not None else ["-d", sink + ".monitor"]
-        # The recorder takes its samples over the socket, never as references to another client's shared
-        # memory: PulseAudio 16 and 17 cannot send those ("non-registered memfd", then a copy), and 17 then
-        # aborted on an assertion when the game let go of the server mid-recording.
-        config = os.path.join(session.tmp, "recorder-client.conf")
-        with open(config, "w", encoding="ascii") as f:
-            f.write("enable-shm = no\n")
         self.proc = session._spawn("parec", ["parec", *source, "--raw", "--format=s16le",
                                              f"--rate={RATE}", "--channels=2", "--latency-msec=10"],
-                                   env=dict(session.env, PULSE_CLIENTCONFIG=config), stdout=subprocess.PIPE,
+                                   env=dict(session.env, PULSE_CLIENTCONFIG=session.recorder_config),
+                                   stdout=subprocess.PIPE,
                                    stderr=open(os.path.join(session.tmp, "parec.log"), "wb"))
         self.begun = time.monotonic()
         self.thread = threading.Thread(target=self._read, daemon=True)
@@ -136,9 +130,8 @@ class Recording:
                 if start <= t < start + n / RATE:
                     f = first + (t - start) * RATE
                     i = bisect.bisect_left(self.arrivals, f, key=lambda a: a[1])
-                    fits = [at - (end - f) / RATE for at, end in self.arrivals[i:i + self.LOCAL_CHUNKS]
-                            if end <= min(first + n, f + self.LOCAL * RATE)]
-                    return min(fits, default=t)
+                    j = bisect.bisect_right(self.arrivals, min(first + n, f + self.LOCAL * RATE), key=lambda a: a[1])
+                    return min((at - (end - f) / RATE for at, end in self.arrivals[i:j]), default=t)
         return t
 
     def start(self):
@@ -423,6 +416,12 @@ class SoundSession(Session):
                                XDG_RUNTIME_DIR=folders["runtime"], XDG_CONFIG_HOME=folders["config"],
                                XDG_STATE_HOME=folders["state"], PIPEWIRE_RUNTIME_DIR=folders["pipewire"])
         self.server_env.pop("PULSE_SERVER", None)
+        # The recorder takes its samples over the socket, never as references to another client's shared
+        # memory: PulseAudio 16 and 17 cannot send those ("non-registered memfd", then a copy), and 17 then
+        # aborted on an assertion when the game let go of the server mid-recording.
+        self.recorder_config = os.path.join(base, "recorder-client.conf")
+        with open(self.recorder_config, "w", encoding="ascii") as f:
+            f.write("enable-shm = no\n")
         if self.server == "pipewire":
             self._write_pipewire_config(folders["config"])
         self.env.update(PULSE_SERVER="unix:" + self.socket, PULSE_RUNTIME_PATH=folders["pulse"])
