@@ -5,8 +5,8 @@
 # Run: python3 tests/e2e/run.py wine [SCENARIO...] --bin build/windows --artifacts DIR
 # --bin names the folder that holds the zips and installers (scripts/windows writes them). Wine has no
 # accessibility bus, so boxes are told by their window titles and answered with Enter (OK is their default
-# button), and the score by its pixels. The screenshots go to DIR/wine/. The installer scenarios each make
-# a fresh prefix of their own.
+# button), and the score by its pixels. The screenshots go to DIR/wine/. The games' scenarios share a prefix,
+# DIR/wineprefix; the installer scenarios each have a fresh one of their own.
 
 import getpass
 import glob
@@ -15,6 +15,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 import zipfile
 
@@ -42,6 +43,9 @@ class WineSession(Session):
         super().__init__(name, artifacts)
         self.shots = os.path.join(artifacts, "wine")
         self.prefix = os.path.abspath(os.path.join(artifacts, "wineprefix"))  # Wine takes no relative one
+        # What wineboot makes, once per folder of artifacts; nothing runs in it. Copying it takes a fraction of a
+        # second where wineboot takes ten.
+        self.pristine = os.path.abspath(os.path.join(artifacts, "wineprefix-pristine"))
 
     def wine_env(self):
         """The environment of a Windows program in this session's prefix, made on first use."""
@@ -49,11 +53,17 @@ class WineSession(Session):
         env = dict(self.env, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d")
         if not os.path.exists(os.path.join(self.prefix, ".ready")):
-            os.makedirs(os.path.dirname(self.prefix), exist_ok=True)  # Wine makes the prefix, not its parent
-            r = subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=120)
-            check(r.returncode == 0, f"wineboot could not make the prefix {self.prefix}: "
-                                     f"{r.stderr.decode(errors='replace')[-400:]}")
-            open(os.path.join(self.prefix, ".ready"), "w").close()
+            if not os.path.exists(os.path.join(self.pristine, ".ready")):
+                shutil.rmtree(self.pristine, ignore_errors=True)  # a start that was cut short
+                os.makedirs(os.path.dirname(self.pristine), exist_ok=True)  # Wine makes the prefix, not its parent
+                made = dict(env, WINEPREFIX=self.pristine)
+                r = subprocess.run(["wineboot", "-i"], env=made, capture_output=True, timeout=120)
+                check(r.returncode == 0, f"wineboot could not make the prefix {self.pristine}: "
+                                         f"{r.stderr.decode(errors='replace')[-400:]}")
+                subprocess.run(["wineserver", "-w"], env=made, timeout=60)  # everything written
+                open(os.path.join(self.pristine, ".ready"), "w").close()
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            shutil.copytree(self.pristine, self.prefix, symlinks=True)
         return env
 
     def start_game(self, binary, cwd, wrapper=()):
@@ -351,15 +361,50 @@ GAMES = {"arrowlark": ("Arrowlark", "mouse.exe"), "boltwhirl": ("Болтокр�
 
 
 class InstallerSession(WineSession):
-    """A prefix of its own, made fresh: an install meets nothing of an earlier one."""
+    """A prefix of its own, made fresh: an install meets nothing of an earlier one. Its server stays up for the
+    session: without that, each of the scenario's dozen Wine commands would start the server and Wine's services
+    anew, a second or three each."""
 
     def __enter__(self):
         super().__enter__()
         self.prefix = os.path.join(self.tmp, "wineprefix")
         return self
 
+    def wine_env(self):
+        fresh = not os.path.exists(os.path.join(self.prefix, ".ready"))
+        env = super().wine_env()
+        if fresh:
+            subprocess.run(["wineserver", "-p"], env=env, timeout=30, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return env
+
+    def programs(self):
+        """The programs running in this prefix, but for the server and Wine's own (those in C:\\windows)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if b"WINEPREFIX=" + self.prefix.encode() + b"\0" not in b"\0" + f.read():
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    program = f.read().split(b"\0")[0].decode(errors="replace")
+            except OSError:
+                continue  # gone, or not ours
+            if not os.path.basename(program).startswith("wineserver") and not program.lower().startswith("c:\\windows\\"):
+                found.append(program)
+        return found
+
+    def run_wine(self, argv, timeout=120):
+        """Runs a Wine command to its end: its status and what it printed. The output goes through a file, since
+        the services a command starts stay with the server and keep the descriptors they were born with."""
+        with tempfile.TemporaryFile() as out:
+            status = subprocess.run(argv, env=self.wine_env(), stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.STDOUT, timeout=timeout).returncode
+            out.seek(0)
+            return status, out.read().decode(errors="replace")
+
     def wine(self, *argv, timeout=120):
-        return subprocess.run(["wine", *argv], env=self.wine_env(), capture_output=True, timeout=timeout).returncode
+        return self.run_wine(["wine", *argv], timeout)[0]
 
     def host_path(self, path):
         """Where a path on the prefix's drive C: lies on the host."""
@@ -370,13 +415,12 @@ class InstallerSession(WineSession):
         """The values of a registry key, or None when there is none. reg export writes UTF-16, where reg query
         prints the console's code page, which has no Cyrillic here."""
         out = os.path.join(self.tmp, "key.reg")
-        r = subprocess.run(["wine", "reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"], env=self.wine_env(),
-                           capture_output=True, timeout=120)
-        if r.returncode != 0:
-            said = (r.stdout + r.stderr).decode(errors="replace").strip()
+        status, said = self.run_wine(["wine", "reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"])
+        if status != 0:
+            said = said.strip()
             if "unable to find" in said.lower():
                 return None
-            raise Failure(f"reg export {key} ended with status {r.returncode}: {said[-400:]!r}")
+            raise Failure(f"reg export {key} ended with status {status}: {said[-400:]!r}")
         text = open(out, "rb").read().decode("utf-16").replace("\r\n", "\n")
         return {name: int(value[6:], 16) if value.startswith("dword:") else re.sub(r"\\(.)", r"\1", value[1:-1])
                 for name, value in re.findall(r'^"([^"]*)"=(.*)$', text, re.M)}
@@ -446,9 +490,9 @@ def uninstall(s, hive, game):
     started = time.monotonic()
     check(s.wine(program, *options.split()) == 0, f"{quiet} failed")
     try:
-        subprocess.run(["wineserver", "-w"], env=s.wine_env(), timeout=60)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the uninstaller of {game} still ran 60 s after it was started")
+        wait_until("every program of the prefix to end", lambda: not s.programs(), 60)
+    except Failure:
+        raise Failure(f"the uninstaller of {game} still ran 60 s after it was started: {s.programs()}")
     print(f"  {game} uninstalled silently in {time.monotonic() - started:.1f} s")
 
 
