@@ -24,7 +24,7 @@ import sound
 import test_boltwhirl as bolt
 import test_mouse as mouse
 from harness import Failure, Session, check, holds, wait_until
-from test_sound import judge_round, watch_round
+from test_sound import judge_round, next_cue, watch_round
 
 
 WINE_FIRST_STREAM = 2.5  # s after a program's first stream appears until Wine feeds it to the server
@@ -271,7 +271,9 @@ def fastest_pace(s, g):
 def arrowlarkCuesByEar(s, binary):
     """The screen reader flag on: at 500 ms and at 100 ms, nine in ten changes of the lit arrow heard as the cue of
     their direction within 150 ms, half of them within 30 ms; the ticks keep their pace at 100 ms while the cues
-    play. Then the game closed in a round at 100 ms, cues sounding: status 0, nothing said."""
+    play. The game's stream ended by the server, then the server killed and started again: each time the game
+    sees its device gone, says so once, and the cues are heard again within 5 s. The default output changed: the
+    cues follow it. Then the game closed in a round at 100 ms, cues sounding: status 0, nothing more said."""
     folder = unzipped(s, binary, "arrowlark", "mouse.exe")
     s.screen_reader(True)
     g = Arrowlark(s, folder)
@@ -303,6 +305,25 @@ def arrowlarkCuesByEar(s, binary):
             print(f"  100 ms: {len(gaps)} gaps between changes, {gap * 1000:.1f} ms a tick (median)")
             check(0.095 <= gap <= 0.105, f"at 100 ms the ticks came a median {gap * 1000:.1f} ms apart")
 
+    # The device lost, twice, as a mixer or a crash loses it: the game opens a new stream on the default output.
+    g.press("СТАРТ")
+    next_cue(rec, time.monotonic(), 5)
+    killed = time.monotonic()
+    for stream in s.game_streams("wine64"):
+        s.kill_stream(stream)
+    cue = next_cue(rec, killed, 8)
+    print(f"  the game's stream ended by the server: the next cue {cue.start - killed:.3f} s later")
+    check(cue.start - killed < 5, f"after its stream was ended the next cue came {cue.start - killed:.3f} s later")
+    s.kill_server()
+    time.sleep(1)
+    s.start_server()
+    restarted = time.monotonic()
+    rec = s.record()
+    cue = next_cue(rec, restarted, 8)
+    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
+    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    g.press("СТОП")
+
     # The default output changed, as a desktop's sound settings change it: the cues go to the new one alone.
     s.add_sink("other")
     rec = s.record(sink="other")
@@ -329,7 +350,8 @@ def arrowlarkCuesByEar(s, binary):
           f"before the end was seen")
     check(last is not None, "no cue sounded in the last second before the game ended")
     said = s.game_said()
-    check(not said, f"the game wrote: {said[:5]!r}")
+    check(len(said) == 2 and all("no sound cues" in x and "the device went away" in x for x in said),
+          f"the game wrote {said[:5]!r}, not the loss of its device once for each loss")
 
 
 def arrowlarkSilentWithoutScreenReader(s, binary):
