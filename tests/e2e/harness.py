@@ -83,10 +83,14 @@ class Shot:
                 yield self.pixel(xx, yy)
 
     def mean_luminance(self, x, y, w, h):
-        total = 0.0
-        for r, g, b in self.region(x, y, w, h):
-            total += 0.299 * r + 0.587 * g + 0.114 * b
-        return total / (w * h)
+        # Row by row, each channel summed by slicing: a scenario that watches the screen grabs it hundreds of times
+        # a second, and a loop over pixels in Python took a core from the game it watches.
+        r = g = b = 0
+        for yy in range(y, y + h):
+            i = (yy - self.y) * self.stride + (x - self.x) * 4
+            row = self.data[i:i + w * 4]
+            r, g, b = r + sum(row[self.ro::4]), g + sum(row[self.go::4]), b + sum(row[self.bo::4])
+        return (0.299 * r + 0.587 * g + 0.114 * b) / (w * h)
 
 
 class _XImage(ctypes.Structure):

@@ -15,6 +15,7 @@ from sound import PEAK, RATE, OrcaSoundSession, SoundSession, largest_steps, mis
 
 DIRECTIONS = ["up", "left", "down", "right"]
 MATCH = 0.150  # a change of the lit arrow on screen and its cue, at most this far apart (s)
+WATCH_PAUSE = 0.004  # between two grabs of the screen while a round is watched (s)
 SPEECH_ENDS = 1.5  # after СТОП, the last speech within this (s)
 
 
@@ -69,6 +70,9 @@ def watch_round(game, seconds, at_least=0):
     begun = time.monotonic()
     while (time.monotonic() < begun + seconds
            or len(changes) < at_least and time.monotonic() < begun + seconds + 6):
+        # A grab every few milliseconds, not as fast as the X server gives them: on 2 cores a watcher that never
+        # rests takes one of them, with part of the other for the X server, from the game it listens to.
+        time.sleep(WATCH_PAUSE)
         d = game.lit()
         seen = time.monotonic()
         if d is None or d == last:
