@@ -220,6 +220,20 @@ def next_cue(rec, after, timeout):
     return wait_until("a cue", found, timeout, interval=0.1)
 
 
+def cues_back_after_server(s):
+    """Kills the sound server as a crash does and starts it again a second later: the game's cues are heard again
+    within 5 s. Returns the new server's recording of the sink."""
+    s.kill_server()
+    time.sleep(1)
+    s.start_server()
+    restarted = time.monotonic()
+    rec = s.record()
+    cue = next_cue(rec, restarted, 8)
+    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
+    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    return rec
+
+
 def mouseCuesThroughSoundFaults(s, binary):
     """The cues hold through what a desktop's sound does to them, in a round at 500 ms: the game's stream killed
     (the next cue is heard); between rounds the stream rests and the sink suspends, and the first cue after is
@@ -251,14 +265,7 @@ def mouseCuesThroughSoundFaults(s, binary):
     print(f"  the first cue after the rest: {DIRECTIONS[arrow_of(cue)]}, {(cue.start - seen) * 1000:+.0f} ms from the "
           f"change to {DIRECTIONS[lit]} first seen")
     check(arrow_of(cue) == lit and abs(cue.start - seen) <= MATCH, f"after the rest, {cue!r} for {DIRECTIONS[lit]}")
-    s.kill_server()
-    time.sleep(1)
-    s.start_server()
-    restarted = time.monotonic()
-    rec = s.record()
-    cue = next_cue(rec, restarted, 8)
-    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
-    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    cues_back_after_server(s)
     s.add_sink("other")
     other = s.record(sink="other")
     s.set_default_sink("other")

@@ -24,7 +24,7 @@ import sound
 import test_boltwhirl as bolt
 import test_mouse as mouse
 from harness import Failure, Session, check, holds, wait_until
-from test_sound import judge_round, next_cue, watch_round
+from test_sound import cues_back_after_server, judge_round, next_cue, watch_round
 
 
 WINE_FIRST_STREAM = 2.5  # s after a program's first stream appears until Wine feeds it to the server
@@ -314,14 +314,7 @@ def arrowlarkCuesByEar(s, binary):
     cue = next_cue(rec, killed, 8)
     print(f"  the game's stream ended by the server: the next cue {cue.start - killed:.3f} s later")
     check(cue.start - killed < 5, f"after its stream was ended the next cue came {cue.start - killed:.3f} s later")
-    s.kill_server()
-    time.sleep(1)
-    s.start_server()
-    restarted = time.monotonic()
-    rec = s.record()
-    cue = next_cue(rec, restarted, 8)
-    print(f"  the sound server killed and started again: the first cue {cue.start - restarted:.3f} s after it")
-    check(cue.start - restarted < 5, f"the cues came back {cue.start - restarted:.3f} s after the server")
+    cues_back_after_server(s)
     g.press("СТОП")
 
     # The default output changed, as a desktop's sound settings change it: the cues go to the new one alone.
