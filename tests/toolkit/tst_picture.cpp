@@ -548,7 +548,9 @@ private slots:
     QTest::addColumn<bool>("drawnAtTheNextLoad");
     testing::JpegOptions progressive;
     progressive.progressive = true;
-    const QByteArray photo = testing::encodeJpeg(noise(640, 480, 21), progressive);
+    // Large enough that decoding it outlasts a tick of a coarse thread clock (10-16 ms under Windows and Wine):
+    // a decoding done within one tick reads as no time at all, and a limit of 0 ms would not end it.
+    const QByteArray photo = testing::encodeJpeg(noise(2048, 1536, 21), progressive);
     QTest::newRow("ended by the clock") << photo << 0 << int(JERR_IMAGE_TOO_BIG) << true;
     QTest::newRow("over the work budget")
         << testing::withFrameSize(testing::encodeJpeg(noise(32, 16, 23), sampled(4, 2)), 8000, 6000) +
