@@ -17,6 +17,7 @@ import time
 import wave
 
 from harness import Failure, OrcaSession, Session, check, wait_until
+from stalls import Stalls
 
 RATE = 44100  # the recording's rate, the cues' own
 BLOCK = RATE // 1000  # frames per millisecond
@@ -315,6 +316,38 @@ def largest_steps(rec, t0, t1):
     return tuple(max((abs(ch[i] - ch[i - 1]) for i in range(1, len(ch))), default=0) for ch in (left, right))
 
 
+def clicks(rec, t0, t1, bar):
+    """Every step between two neighbouring samples heard between t0 and t1 larger than bar: (monotonic time,
+    step, hole), where hole is (start, end) of the run of exact silence on both sides that the step leads into or
+    out of, 1 ms or longer (a stream that ran dry: the server plays nothing of it until it sends more), else
+    None. A step each way of one hole is one click."""
+    left, right, _ = rec.channels(t0, t1)
+    n = min(len(left), len(right))
+
+    def silent(i):
+        return left[i] == 0 and right[i] == 0
+
+    def hole_at(i):
+        if not (0 <= i < n and silent(i)):
+            return None
+        a, b = i, i
+        while a > 0 and silent(a - 1):
+            a -= 1
+        while b + 1 < n and silent(b + 1):
+            b += 1
+        return (t0 + a / RATE, t0 + (b + 1) / RATE) if b + 1 - a >= RATE // 1000 else None
+
+    found = []
+    for ch in (left, right):
+        for i in range(1, n):
+            step = abs(ch[i] - ch[i - 1])
+            if step > bar:
+                hole = hole_at(i) or hole_at(i - 1)
+                if not any(hole is not None and hole == h for _, _, h in found):
+                    found.append((t0 + i / RATE, step, hole))
+    return sorted(found, key=lambda c: c[0])
+
+
 def near(hz, target):
     return abs(hz - target) < 0.04 * target
 
@@ -405,6 +438,7 @@ class SoundSession(Session):
 
     def _start_sound(self):
         self.recordings = []
+        self.stalls = Stalls(self)
         self.server = chosen_server()
         base = os.path.join(self.tmp, "sound")
         folders = {name: os.path.join(base, name) for name in ("pulse", "runtime", "config", "state", "pipewire")}

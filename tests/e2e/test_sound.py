@@ -11,7 +11,7 @@ import time
 import test_boltwhirl as bw
 import test_mouse as mo
 from harness import check, wait_until
-from sound import PEAK, RATE, OrcaSoundSession, SoundSession, largest_steps, missing, near, sounds
+from sound import PEAK, RATE, OrcaSoundSession, SoundSession, clicks, largest_steps, missing, near, sounds
 
 DIRECTIONS = ["up", "left", "down", "right"]
 MATCH = 0.150  # a change of the lit arrow on screen and its cue, at most this far apart (s)
@@ -148,7 +148,7 @@ def mouseCuesByEar(s, binary):
         time.sleep(SPEECH_ENDS + 1.6)
         judge_round(rec, changes, t0, stopped, pace)
         judge_stop(rec, stopped, pace)
-        judge_clicks(own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
+        judge_clicks(s, own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
     median2, p95_2 = rec.alignment()
     print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
           f"estimate at first, {median2:.1f} / {p95_2:.1f} ms by the end; {len(rec.stretches)} stretch(es) "
@@ -317,13 +317,26 @@ def boltwhirl_heard(named, starts, notch):
     return {"pick": starts[0], "full": full, "drop": drop}, cut
 
 
-def judge_clicks(rec, t0, t1, steepest, what):
+def judge_clicks(s, rec, t0, t1, steepest, what):
     """No step between two samples heard is larger than the steepest step inside the cues' own notes, plus 15 %
-    for a fade-out summed with the next note's fade-in."""
+    for a fade-out summed with the next note's fade-in. A step into or out of a hole where the stream ran dry
+    while one of the machine's processors stood still at least as long is the machine's, and said."""
     steps = largest_steps(rec, t0, t1)
-    print(f"  {what}: largest step between two samples {max(steps)}, the notes' own {steepest}")
-    check(max(steps) <= 1.15 * steepest, f"{what}: a click, a step of {max(steps)} between two samples where the "
-                                         f"notes step {steepest} at most")
+    stood = [b - a for a, b, _ in s.stalls.found() if b > t0 and a < t1]
+    print(f"  {what}: largest step between two samples {max(steps)}, the notes' own {steepest}; a processor stood "
+          f"still {len(stood)} time(s) meanwhile, longest {max(stood, default=0) * 1000:.0f} ms")
+    bar = 1.15 * steepest
+    left = []
+    for at, step, hole in clicks(rec, t0, t1, bar):
+        stall = hole and s.stalls.covering(*hole)
+        if not stall:
+            left.append((round(at - t0, 3), step, hole and round((hole[1] - hole[0]) * 1000, 1)))
+            continue
+        print(f"  environment: {what}: a hole of {(hole[1] - hole[0]) * 1000:.1f} ms at +{hole[0] - t0:.3f} s, "
+              f"after processor {stall[2]} stood still for {(stall[1] - stall[0]) * 1000:.0f} ms from "
+              f"+{stall[0] - t0:.3f} s: the server ran out of what the game had sent ahead")
+    check(not left, f"{what}: {len(left)} click(s), steps larger than the notes' {steepest} between two samples "
+                    f"(s into the round, step, ms of silence it borders): {left[:6]!r}")
 
 
 def steepest_step(hz):
@@ -377,7 +390,7 @@ def boltwhirlCuesByEar(s, binary):
     # later tick, so the full bar's cue, some 50 ms after the notch, plays for about 30 ms before the drop.
     tick = at["drop"]
     _, cut = boltwhirl_bolt(s, game, rec, 8, {7, 8}, lambda now: tick + (int((now - tick) / 0.25) + 2) * 0.25 - 0.08)
-    judge_clicks(rec, begun, time.monotonic(), steepest_step(max(BOLTWHIRL_NOTES)),
+    judge_clicks(s, rec, begun, time.monotonic(), steepest_step(max(BOLTWHIRL_NOTES)),
                  f"the game's own stream, the second drop {'cutting' if cut else 'not cutting'} the full bar's cue")
     game.press_menu_button()
     s.wait_window(bw.MENU)
