@@ -33,10 +33,18 @@ SERVERS = {"pulseaudio": ("pulseaudio",), "pipewire": ("pipewire", "wireplumber"
 
 
 def chosen_server():
-    """The sound server the scenarios run: GAMES_SOUND_SERVER (pulseaudio or pipewire), else PulseAudio. On
-    PipeWire 1.4 the recording does not yet keep the wall clock well enough for Arrowlark's timing judge: its cues
-    were placed 90-130 ms before the arrow was seen."""
-    return os.environ.get("GAMES_SOUND_SERVER") or "pulseaudio"
+    """The sound server the scenarios run: GAMES_SOUND_SERVER (pulseaudio or pipewire), else the one this
+    release's desktops run: PipeWire from Debian 13 on, PulseAudio before it and elsewhere."""
+    if os.environ.get("GAMES_SOUND_SERVER"):
+        return os.environ["GAMES_SOUND_SERVER"]
+    try:
+        with open("/etc/os-release", encoding="utf-8") as f:
+            release = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    except OSError:
+        release = {}
+    version = release.get("VERSION_ID", "").strip('"')
+    debian = release.get("ID", "").strip('"') == "debian"
+    return "pipewire" if debian and version.isdigit() and int(version) >= 13 else "pulseaudio"
 
 
 def missing():

@@ -146,7 +146,9 @@ def mouseCuesByEar(s, binary):
         stopped = time.monotonic()
         wait_until("СТОП to take", lambda: not game.buttons_enabled()["СТОП"], 5)
         time.sleep(SPEECH_ENDS + 1.6)
-        judge_round(rec, changes, t0, stopped, pace)
+        # Matched on the game's own stream, which the sink mixes as it is: speech that falls on a cue (Orca's
+        # next phrase can come seconds late on PipeWire) cannot hide it there.
+        judge_round(own, changes, t0, stopped, pace)
         judge_stop(rec, stopped, pace)
         judge_clicks(s, own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
     median2, p95_2 = rec.alignment()
