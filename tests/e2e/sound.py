@@ -169,6 +169,16 @@ class Recording:
             w.setframerate(RATE)
             w.writeframes(samples.tobytes())
 
+    def save_timing(self, path):
+        """Writes how the recording was put on the clock: its stretches (monotonic start, first frame, frames)
+        and every chunk's arrival (monotonic time, frames received by then), with the time saved()'s WAV starts."""
+        with self.lock:
+            stretches, arrivals = [list(st) for st in self.stretches], list(self.arrivals)
+        with open(path, "w", encoding="ascii") as f:
+            f.write(f"wav starts at {self.start():.6f}\n")
+            f.writelines(f"stretch {a:.6f} {first} {n}\n" for a, first, n in stretches)
+            f.writelines(f"arrival {t:.6f} {frames}\n" for t, frames in arrivals)
+
     def channels(self, t0, t1):
         """The left and right samples heard between monotonic times t0 and t1 (silence where no stretch covers
         them), and the time of the first."""
@@ -630,6 +640,14 @@ class SoundSession(Session):
         for i, rec in enumerate(getattr(self, "recordings", [])):
             try:
                 rec.save(os.path.join(self.artifact_dir, f"heard{i + 1}.wav"))
+                rec.save_timing(os.path.join(self.artifact_dir, f"heard{i + 1}-timing.txt"))
+            except OSError:
+                pass
+        if getattr(self, "stalls", None):
+            try:
+                with open(os.path.join(self.artifact_dir, "stalls.txt"), "w", encoding="ascii") as f:
+                    f.writelines(f"{a:.6f} {b:.6f} {(b - a) * 1000:.1f} ms processor {cpu}\n"
+                                 for a, b, cpu in self.stalls.found())
             except OSError:
                 pass
 
