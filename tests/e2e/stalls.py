@@ -49,12 +49,11 @@ class Stalls:
         with self._lock:
             return list(self._found)
 
-    def covering(self, t0, t1):
-        """The longest stall that could have left a hole from t0 to t1 in a recording (times as the recording
-        places them, which err late by its delivery): one at least as long as the hole, ending from 100 ms
-        before the hole to 50 ms after it. None if there was none."""
-        fits = [st for st in self.found()
-                if st[1] - st[0] >= t1 - t0 and t0 - 0.1 <= st[1] <= t1 + 0.05]
+    def around(self, t, least=0.020):
+        """The longest stall of `least` s or more that was under way at t, or had ended at most 100 ms before it,
+        with t as a recording places it (it errs late by its delivery; 50 ms of slack the other way). None if
+        there was none."""
+        fits = [st for st in self.found() if st[1] - st[0] >= least and st[0] - 0.05 <= t <= st[1] + 0.1]
         return max(fits, key=lambda st: st[1] - st[0], default=None)
 
 

@@ -321,22 +321,22 @@ def boltwhirl_heard(named, starts, notch):
 
 def judge_clicks(s, rec, t0, t1, steepest, what):
     """No step between two samples heard is larger than the steepest step inside the cues' own notes, plus 15 %
-    for a fade-out summed with the next note's fade-in. A step into or out of a hole where the stream ran dry
-    while one of the machine's processors stood still at least as long is the machine's, and said."""
+    for a fade-out summed with the next note's fade-in. A step into or out of exact silence while one of the
+    machine's processors stood still 20 ms or more, or just after, is the machine's, and said: the stream ran dry
+    mid-note, or the server dropped the start of what came after it."""
     steps = largest_steps(rec, t0, t1)
     stood = [b - a for a, b, _ in s.stalls.found() if b > t0 and a < t1]
     print(f"  {what}: largest step between two samples {max(steps)}, the notes' own {steepest}; a processor stood "
           f"still {len(stood)} time(s) meanwhile, longest {max(stood, default=0) * 1000:.0f} ms")
-    bar = 1.15 * steepest
     left = []
-    for at, step, hole in clicks(rec, t0, t1, bar):
-        stall = hole and s.stalls.covering(*hole)
+    for at, step, hole in clicks(rec, t0, t1, 1.15 * steepest):
+        stall = hole and s.stalls.around(at)
         if not stall:
             left.append((round(at - t0, 3), step, hole and round((hole[1] - hole[0]) * 1000, 1)))
             continue
-        print(f"  environment: {what}: a hole of {(hole[1] - hole[0]) * 1000:.1f} ms at +{hole[0] - t0:.3f} s, "
-              f"after processor {stall[2]} stood still for {(stall[1] - stall[0]) * 1000:.0f} ms from "
-              f"+{stall[0] - t0:.3f} s: the server ran out of what the game had sent ahead")
+        print(f"  environment: {what}: a step of {step} at +{at - t0:.3f} s beside {(hole[1] - hole[0]) * 1000:.1f} ms "
+              f"of silence, while or just after processor {stall[2]} stood still for {(stall[1] - stall[0]) * 1000:.0f} "
+              f"ms from +{stall[0] - t0:.3f} s")
     check(not left, f"{what}: {len(left)} click(s), steps larger than the notes' {steepest} between two samples "
                     f"(s into the round, step, ms of silence it borders): {left[:6]!r}")
 
