@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import threading
 import time
@@ -526,12 +527,18 @@ class SoundSession(Session):
                 f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1",
                 f"--load=module-suspend-on-idle timeout={SUSPEND_AFTER}"])
         else:
+            path = os.path.join(self.server_env["PIPEWIRE_RUNTIME_DIR"], "pipewire-0")
             pw = self._start_process("pipewire", ["pipewire"])
-            socket = os.path.join(self.server_env["PIPEWIRE_RUNTIME_DIR"], "pipewire-0")
 
             def listening():
+                # A killed server leaves its socket file behind: the new one listens once a connection is taken.
                 check(pw.poll() is None, f"pipewire ended at start (status {pw.returncode})")
-                return os.path.exists(socket)
+                with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                    try:
+                        probe.connect(path)
+                        return True
+                    except OSError:
+                        return False
             wait_until("pipewire's socket", listening, 15, interval=0.05)
             self._start_process("wireplumber", ["wireplumber"])
             self._start_process("pipewire-pulse", ["pipewire-pulse"])

@@ -116,12 +116,21 @@ def judge_round(rec, changes, t0, t1, pace):
     return offsets
 
 
-def judge_stop(rec, stopped, pace):
-    """Nothing sounds from SPEECH_ENDS after СТОП on: no cue, and the screen reader's speech is over."""
+def judge_stop(s, rec, own, stopped, pace):
+    """No cue from 0.3 s after СТОП on (the game's own stream), and nothing at all from SPEECH_ENDS on (the sink's
+    mix): the screen reader's speech is over too. On PipeWire speech-dispatcher's next phrase after a cut one can
+    come seconds late (through pipewire-pulse, as Debian 13 runs it): there, late speech with the game's stream
+    silent is the environment's, and said."""
+    cues = sounds(own, stopped + 0.3, stopped + SPEECH_ENDS + 1.5)
+    check(not cues, f"{pace}: the game played on after СТОП: {cues!r}")
     late = sounds(rec, stopped + SPEECH_ENDS, stopped + SPEECH_ENDS + 1.5)
     last = sounds(rec, stopped, stopped + SPEECH_ENDS + 1.5)
     end = max((snd.start + snd.ms / 1000 - stopped for snd in last), default=0)
     print(f"  {pace}: the last sound after СТОП ended {end:.2f} s after it")
+    if late and s.server == "pipewire":
+        print(f"  environment: {pace}: the screen reader still spoke {late[0].start - stopped:.2f} s after СТОП "
+              f"(late speech on PipeWire), the game silent")
+        return
     check(not late, f"{pace}: sound more than {SPEECH_ENDS} s after СТОП: {late!r}")
 
 
@@ -149,7 +158,7 @@ def mouseCuesByEar(s, binary):
         # Matched on the game's own stream, which the sink mixes as it is: speech that falls on a cue (Orca's
         # next phrase can come seconds late on PipeWire) cannot hide it there.
         judge_round(own, changes, t0, stopped, pace)
-        judge_stop(rec, stopped, pace)
+        judge_stop(s, rec, own, stopped, pace)
         judge_clicks(s, own, t0, stopped + 0.5, steepest_step(880), f"{pace}, the game's own stream")
     median2, p95_2 = rec.alignment()
     print(f"  recording against the clock: chunks arrive {median:.1f} ms (median), {p95:.1f} ms (95 %) after the "
