@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -44,6 +45,9 @@ struct Pulse {
   bool failing = false;  // a failure was put in words; the next one is told only after the cues came back
 };
 Pulse pulse;
+// Set while the stream is corked: only then does a cue handed over need the loop woken. A running stream takes
+// it at its next write, and waking the loop's thread can take the processor from the user-interface thread.
+std::atomic<bool> resting{false};
 
 pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(pulse.loop); }
 
@@ -117,6 +121,7 @@ void feed(std::size_t bytes) {
 
 void cork(bool on) {
   pulse.corked = on;
+  resting.store(on);
   if (pa_operation* op = pa_stream_cork(pulse.stream, on, nullptr, nullptr))
     pa_operation_unref(op);
 }
@@ -127,7 +132,15 @@ void streamWants(pa_stream*, std::size_t bytes, void*) {
   feed(bytes);
   // Nothing sounded for a while and nothing is coming: what the server holds is silence, and without a
   // running stream the server may suspend the device.
-  if (mixer().quietFrames() >= kRestFrames && !mixer().busy())
+  if (mixer().quietFrames() < kRestFrames)
+    return;
+  // Resting first, then the last look for a cue: a cue handed over meanwhile either shows here or finds the
+  // stream resting and wakes the loop (the fence in wakeSound() pairs with this one).
+  resting.store(true);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (mixer().busy())
+    resting.store(false);
+  else
     cork(true);
 }
 
@@ -190,6 +203,7 @@ void connectStream() {
   attr.minreq = std::uint32_t(-1);
   attr.fragsize = std::uint32_t(-1);
   pulse.corked = false;
+  resting.store(false);
   if (pa_stream_connect_playback(pulse.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
     tell("the sound server refused a stream", pa_context_errno(pulse.context));
     dropStream();
@@ -265,10 +279,14 @@ void closeSound() {
   close(pulse.wake[0]);
   close(pulse.wake[1]);
   pulse = {};
+  resting.store(false);
 }
 
 void wakeSound() {
   if (!pulse.loop)
+    return;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (!resting.load())
     return;
   // Non-blocking: when the pipe is full, the loop has wake-ups enough waiting.
   const char one = 1;
