@@ -15,6 +15,7 @@
 #endif
 
 #include "toolkit/mixer.h"
+#include "toolkit/screenreader.h"
 #include "toolkit/sound.h"
 
 int main(int argc, char** argv) {
@@ -37,12 +38,16 @@ int main(int argc, char** argv) {
   const auto opening = Clock::now();
   tk::detail::openSound();
   const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - opening).count();
-  std::vector<double> us;
-  long waited = 0, preempted = 0;
+  std::vector<double> us, askUs;
+  long waited = 0, preempted = 0, asked = 0;
   for (int burst = 0; burst < 4; ++burst) {
     for (int i = 0; i < 150; ++i) {
       const auto before = switches();
       const auto t0 = Clock::now();
+      // What a cue costs the game's thread: the screen reader asked (on Windows, the system, at every cue),
+      // then the handover. The answer is not needed here: the stream is open all the same.
+      asked += tk::screenReaderRunning() ? 1 : 0;
+      askUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
       tk::detail::mixer().start(&cues[i % 2]);
       tk::detail::wakeSound();
       us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
@@ -57,11 +62,21 @@ int main(int argc, char** argv) {
   tk::detail::closeSound();
   const double closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
   std::sort(us.begin(), us.end());
+  std::sort(askUs.begin(), askUs.end());
   std::printf("cue handover on the user-interface thread, %zu cues: median %.1f us, 99th percentile %.1f us, "
               "longest %.1f us (budget 1000 us)\n",
               us.size(), us[us.size() / 2], us[us.size() * 99 / 100], us.back());
+  std::printf("  of which asking whether a screen reader runs: median %.1f us, longest %.1f us\n",
+              askUs[askUs.size() / 2], askUs.back());
+#ifdef Q_OS_LINUX
   std::printf("handovers that waited (voluntary context switches): %ld; preempted meanwhile: %ld\n", waited,
               preempted);
+#else
+  (void)waited;
+  (void)preempted;
+  std::printf("handovers that waited: not counted on this system\n");
+#endif
+  std::printf("the screen reader said to run at %ld of them (the stream plays whatever it says)\n", asked);
   std::printf("opening the stream %.2f ms, closing it %.2f ms (when a screen reader starts or stops, not per cue)\n",
               openMs, closeMs);
   return 0;
