@@ -42,6 +42,10 @@ constexpr DWORD kStreamFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREA
                                AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
 
 std::string programName = "cues";
+// Set while the stream is stopped or not open: only then does a cue handed over need the sound thread woken. A
+// running stream takes it at its next feed, and waking a time-critical thread can take the processor from the
+// user-interface thread (under Wine, setting the event is also a round trip to its server).
+std::atomic<bool> resting{true};
 
 template <class T>
 void release(T*& p) {
@@ -123,6 +127,7 @@ void drop(Stream& s) {
   release(s.render);
   release(s.client);
   s.resting = true;
+  resting.store(true);
 }
 
 bool fail(Stream& s, const char* what, HRESULT hr) {
@@ -186,6 +191,7 @@ bool start(Stream& s, UINT32 fill) {
   if (FAILED(hr = s.client->Start()))
     return fail(s, "starting the sound stream", hr);
   s.resting = false;
+  resting.store(false);
   s.failing = false;
   return true;
 }
@@ -197,10 +203,17 @@ void wanted(Stream& s) {
   s.failing = false;
   // Nothing sounded for a while and nothing is coming: what the engine holds is silence. A stream just opened
   // runs its second of silence too: under Wine the first start of a stream can break up the sound it starts with.
-  if (mixer().quietFrames() >= kRestFrames && s.fedFrames >= kRestFrames && !mixer().busy()) {
-    s.client->Stop();
-    s.resting = true;
-    return;
+  if (mixer().quietFrames() >= kRestFrames && s.fedFrames >= kRestFrames) {
+    // Resting first, then the last look for a cue: a cue handed over meanwhile either shows here or finds the
+    // stream resting and wakes the thread (the fence in wakeSound() pairs with this one).
+    resting.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!mixer().busy()) {
+      s.client->Stop();
+      s.resting = true;
+      return;
+    }
+    resting.store(false);
   }
   // Once a quiet stretch after something sounded since the start (quiet for fewer frames than were fed), and in
   // the quiet, not under the next cue: under Wine a start can break up the sound it starts with. Only what we ask
@@ -274,7 +287,7 @@ void run(HANDLE quit, HANDLE wake) {
 struct Backend {
   std::thread thread;
   HANDLE quit = nullptr;
-  HANDLE wake = nullptr;  // auto-reset: set once per cue handed over
+  HANDLE wake = nullptr;  // auto-reset: set for a cue handed over while the stream rests
 };
 Backend backend;
 
@@ -304,6 +317,7 @@ void closeSound() {
   if (backend.wake)
     CloseHandle(backend.wake);
   backend = {};
+  resting.store(true);
 }
 
 void wakeSound() {
@@ -311,7 +325,8 @@ void wakeSound() {
   // stream. Starting the thread waits on nothing of the sound system.
   if (!backend.thread.joinable())
     openSound();
-  if (backend.wake)
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (backend.wake && resting.load())
     SetEvent(backend.wake);
 }
 
