@@ -42,9 +42,10 @@ constexpr DWORD kStreamFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREA
                                AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
 
 std::string programName = "cues";
-// Set while the stream is stopped or not open: only then does a cue handed over need the sound thread woken. A
-// running stream takes it at its next feed, and waking a time-critical thread can take the processor from the
-// user-interface thread (under Wine, setting the event is also a round trip to its server).
+// Set while the stream is stopped (nothing fed) or not open; written by the sound thread alone. Only then does a
+// cue handed over need that thread woken: a running stream takes it at its next feed, and waking a time-critical
+// thread can take the processor from the user-interface thread (under Wine, setting the event is also a round
+// trip to its server).
 std::atomic<bool> resting{true};
 
 template <class T>
@@ -94,7 +95,6 @@ struct Stream {
   IAudioRenderClient* render = nullptr;
   HANDLE wants = nullptr;  // set by the engine when the buffer has room
   UINT32 bufferFrames = 0;
-  bool resting = true;  // stopped, nothing fed
   std::int64_t fedFrames = 0;  // since the last start
   ULONGLONG openedAt = 0;
   bool failing = false;  // a failure was put in words; the next one is told only after the cues came back
@@ -122,11 +122,10 @@ void tell(Stream& s, const char* what, HRESULT hr) {
 }
 
 void drop(Stream& s) {
-  if (s.client && !s.resting)
+  if (s.client && !resting.load())
     s.client->Stop();
   release(s.render);
   release(s.client);
-  s.resting = true;
   resting.store(true);
 }
 
@@ -156,7 +155,6 @@ bool open(Stream& s) {
   if (FAILED(hr = s.client->SetEventHandle(s.wants)) || FAILED(hr = s.client->GetBufferSize(&s.bufferFrames)) ||
       FAILED(hr = s.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&s.render))))
     return fail(s, "setting up the sound stream", hr);
-  s.resting = true;
   return start(s, s.bufferFrames);
 }
 
@@ -190,7 +188,6 @@ bool start(Stream& s, UINT32 fill) {
     return false;
   if (FAILED(hr = s.client->Start()))
     return fail(s, "starting the sound stream", hr);
-  s.resting = false;
   resting.store(false);
   s.failing = false;
   return true;
@@ -198,7 +195,7 @@ bool start(Stream& s, UINT32 fill) {
 
 // The engine has room.
 void wanted(Stream& s) {
-  if (s.resting || !feed(s, kAheadFrames))
+  if (resting.load() || !feed(s, kAheadFrames))
     return;
   s.failing = false;
   // Nothing sounded for a while and nothing is coming: what the engine holds is silence. A stream just opened
@@ -210,7 +207,6 @@ void wanted(Stream& s) {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (!mixer().busy()) {
       s.client->Stop();
-      s.resting = true;
       return;
     }
     resting.store(false);
@@ -221,7 +217,7 @@ void wanted(Stream& s) {
   const std::int64_t quiet = mixer().quietFrames();
   if (quiet >= kFreshFrames && quiet < s.fedFrames && !mixer().busy()) {
     s.client->Stop();
-    s.resting = true;
+    resting.store(true);
     start(s, kAheadFrames);
   }
 }
@@ -232,7 +228,7 @@ void wanted(Stream& s) {
 void woken(Stream& s) {
   if (!mixer().busy())
     return;
-  if (s.resting)
+  if (resting.load())
     start(s, s.bufferFrames);
 }
 
