@@ -138,12 +138,11 @@ void TApplication::CloseRequested() {
     mainForm_->close();
 }
 
-void TApplication::formActivated(TForm* form) {
+bool TApplication::formActivated(TForm* form) {
   if (record_ == form)
-    return;
+    return false;
   record_ = form;
-  if (form->OnActivate)
-    guarded(form->OnActivate);
+  return true;
 }
 
 void TApplication::mainFormMinimized(bool minimized) {
@@ -166,8 +165,9 @@ void TApplication::formHidden(TForm* form, bool wasActive) {
 void TApplication::ShowException(const QString& message) {
   const QString text = withFullStop(message);
   runModalBox([&]() -> QDialog* {
-    if (OnException) {
-      OnException(text);  // the tests' hook stands in for the box
+    // The tests' hook stands in for the box; a copy runs, as a hook may replace itself.
+    if (const auto hook = OnException) {
+      hook(text);
       return nullptr;
     }
     return new QMessageBox(QMessageBox::Critical, title_, text, QMessageBox::Ok);

@@ -82,7 +82,7 @@ public:
   void DestroyForms();
 
   // Called by forms.
-  void formActivated(TForm* form) override;
+  bool formActivated(TForm* form) override;
   void formHidden(TForm* form, bool wasActive) override;
   // The main form was minimised or brought back: the other shown windows go
   // and come back with it.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -29,6 +31,22 @@ void guarded(Fn&& fn, Args&&... args) noexcept {
   } catch (...) {
     reportUnknownException();
   }
+}
+
+// Runs a handler of `owner` inside the boundary, from the owner's event code. It runs a copy, so a
+// handler that replaces itself, or deletes its owner and itself with it, still runs to its end (and
+// what a handler keeps belongs in its form, not in its closure). False when the handler deleted its
+// owner: the caller then touches nothing of it.
+template <class... Params, class... Args>
+bool runHandler(QObject* owner, const std::function<void(Params...)>& handler, Args&&... args) noexcept {
+  if (!handler)
+    return true;
+  const QPointer<QObject> alive(owner);
+  guarded([&] {
+    const std::function<void(Params...)> running = handler;
+    running(std::forward<Args>(args)...);
+  });
+  return !alive.isNull();
 }
 
 }  // namespace tk

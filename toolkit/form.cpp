@@ -142,8 +142,9 @@ void TForm::Hide() {
 }
 
 bool TForm::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && theHost)
-    theHost->formActivated(this);
+  if (e->type() == QEvent::WindowActivate && theHost && theHost->formActivated(this) &&
+      !runHandler(this, OnActivate))
+    return true;  // the handler deleted this form
   return QWidget::event(e);
 }
 
@@ -162,8 +163,8 @@ void TForm::closeEvent(QCloseEvent* e) {
   }
   TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
   closing_ = true;
-  if (OnClose)
-    guarded(OnClose, action);
+  if (!runHandler(this, OnClose, action))
+    return;  // the handler deleted this form
   if (isMain && action != TCloseAction::caNone && action != TCloseAction::caMinimize) {
     // closing_ stays set: the program is ending and says goodbye once.
     hide();
@@ -216,14 +217,13 @@ TShiftState TForm::shiftState(Qt::KeyboardModifiers m) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* e) {
-  Word key = virtualKey(e);
-  if (OnKeyDown && key != 0)
-    guarded(OnKeyDown, key, shiftState(e->modifiers()));
-  if (key == VK_RETURN && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
-    defaultButton_->click();
-    return;
-  }
+  // Accepted first: Qt then passes the press to no one else, nor looks at a form its handler deleted.
   e->accept();
+  Word key = virtualKey(e);
+  if (key != 0 && !runHandler(this, OnKeyDown, key, shiftState(e->modifiers())))
+    return;  // the handler deleted this form
+  if (key == VK_RETURN && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible())
+    defaultButton_->click();
 }
 
 void TForm::wheelEvent(QWheelEvent* e) {
@@ -241,9 +241,8 @@ void TForm::wheelEvent(QWheelEvent* e) {
     const bool down = wheelAccumulator_ < 0;
     wheelAccumulator_ += down ? 120 : -120;
     bool handled = false;
-    auto& handler = down ? OnMouseWheelDown : OnMouseWheelUp;
-    if (handler)
-      guarded(handler, shift, pos, handled);
+    if (!runHandler(this, down ? OnMouseWheelDown : OnMouseWheelUp, shift, pos, handled))
+      return;  // the rest of the turn has no one to go to
   }
 }
 

@@ -28,7 +28,8 @@ public:
   virtual void Terminate() = 0;
   // A close of the program as a whole: becomes a close of the main form.
   virtual void CloseRequested() = 0;
-  virtual void formActivated(TForm* form) = 0;
+  // Records `form` as the window last active; true when it was not, and the form then runs OnActivate.
+  virtual bool formActivated(TForm* form) = 0;
   virtual void formHidden(TForm* form, bool wasActive) = 0;
   virtual void mainFormMinimized(bool minimized) = 0;
 

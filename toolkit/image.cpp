@@ -178,10 +178,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     Click();
 }
 
-void TImage::Click() {
-  if (OnClick)
-    guarded(OnClick);
-}
+void TImage::Click() { runHandler(this, OnClick); }
 
 void TImage::declare(const ControlDecl& d) {
   if (d.options & tk::AlClient)

@@ -16,10 +16,7 @@ TButton::TButton(QWidget* parent, const char* name) : QPushButton(parent) {
     setObjectName(QString::fromLatin1(name));
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(true);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (OnClick)
-      guarded(OnClick);
-  });
+  connect(this, &QAbstractButton::clicked, this, [this] { runHandler(this, OnClick); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

@@ -17,10 +17,7 @@ TSpeedButton::TSpeedButton(QWidget* parent, const char* name) : QAbstractButton(
     setObjectName(QString::fromLatin1(name));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (OnClick)
-      guarded(OnClick);
-  });
+  connect(this, &QAbstractButton::clicked, this, [this] { runHandler(this, OnClick); });
 }
 
 void TSpeedButton::enterEvent(QEnterEvent* event) {

@@ -64,8 +64,8 @@ void TTimer::tick() {
   if (inTick_ || !OnTimer)
     return;
   inTick_ = true;
-  guarded(OnTimer);
-  inTick_ = false;
+  if (runHandler(this, OnTimer))
+    inTick_ = false;
 }
 
 void TTimer::declare(const ControlDecl& decl) {
