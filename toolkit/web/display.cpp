@@ -1,0 +1,77 @@
+// web/display.cpp — the program's QApplication in a page: the canvas is the screen, as Qt's WebAssembly platform has it.
+// SPDX-FileCopyrightText: 2026 Zorvane
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/display.h"
+
+#include <emscripten.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace tk::detail {
+
+namespace {
+
+// Qt's event loop has parked the program in an open box's exec() (asyncify's one level of suspension).
+EM_JS(bool, loopSuspended, (), { return Module.qtAsyncifyWakeUp !== undefined; });
+
+// What Qt's WebAssembly platform does otherwise than the desktop's, put right where the events pass.
+class PageEvents final : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Timer:
+        // The browser's timeout fires Qt's timers even while an open box's loop is parked; a handler that
+        // opened a second box there could not park again, and the page would hang. Handed to the open box's
+        // loop instead, which the posted event wakes, it runs as on the desktop.
+        if (loopSuspended()) {
+          QCoreApplication::postEvent(watched, new QTimerEvent(static_cast<QTimerEvent*>(e)->timerId()));
+          return true;
+        }
+        break;
+      case QEvent::Wheel:
+        return scaledWheel(watched, static_cast<QWheelEvent*>(e));
+      case QEvent::Show:
+        // A box opened over another box comes up beneath it otherwise.
+        if (auto* box = qobject_cast<QDialog*>(watched); box && box->isWindow())
+          box->raise();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  // The browser gives the wheel in pixels, and Qt passes them on as the angle: a notch of the wheel is
+  // 100 pixels in Chromium, where the desktop counts 120.
+  bool scaledWheel(QObject* watched, QWheelEvent* e) {
+    if (resending_ || e->angleDelta() != e->pixelDelta())
+      return false;
+    const QPoint angle(int(std::lround(e->pixelDelta().x() * 1.2)), int(std::lround(e->pixelDelta().y() * 1.2)));
+    QWheelEvent scaled(e->position(), e->globalPosition(), e->pixelDelta(), angle, e->buttons(), e->modifiers(),
+                       e->phase(), e->inverted(), e->source());
+    resending_ = true;
+    QCoreApplication::sendEvent(watched, &scaled);
+    resending_ = false;
+    e->setAccepted(scaled.isAccepted());
+    return true;
+  }
+
+  bool resending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
+  // A control whose native window is asked for would become a window of its own on the page.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  app->installEventFilter(new PageEvents);  // lives as long as the program, whose end the page sees
+  return app;
+}
+
+}  // namespace tk::detail
