@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <QDialog>
-#include <QPointer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <cmath>
@@ -33,7 +32,8 @@ protected:
         }
         break;
       case QEvent::Wheel:
-        return scaledWheel(watched, static_cast<QWheelEvent*>(e));
+        scaleWheel(static_cast<QWheelEvent*>(e));
+        break;
       case QEvent::Show:
         // A box opened over another box comes up beneath it otherwise.
         if (auto* box = qobject_cast<QDialog*>(watched); box && box->isWindow())
@@ -47,21 +47,17 @@ protected:
 
 private:
   // The browser gives the wheel in pixels, and Qt passes them on as the angle: a notch of the wheel is
-  // 100 pixels in Chromium, where the desktop counts 120.
-  bool scaledWheel(QObject* watched, QWheelEvent* e) {
-    if (resending_ || e->angleDelta() != e->pixelDelta())
-      return false;
-    const QPoint angle(int(std::lround(e->pixelDelta().x() * 1.2)), int(std::lround(e->pixelDelta().y() * 1.2)));
-    QWheelEvent scaled(e->position(), e->globalPosition(), e->pixelDelta(), angle, e->buttons(), e->modifiers(),
-                       e->phase(), e->inverted(), e->source());
-    resending_ = true;
-    QCoreApplication::sendEvent(watched, &scaled);
-    resending_ = false;
-    e->setAccepted(scaled.isAccepted());
-    return true;
+  // 100 pixels in Chromium, where the desktop counts 120. Scaled in place, so the event still travels from
+  // the window to the control under the mouse and on to its parents as the browser's own.
+  struct Wheel : QWheelEvent {
+    static constexpr QPoint QWheelEvent::*angle = &Wheel::m_angleDelta;
+  };
+  static void scaleWheel(QWheelEvent* e) {
+    const QPoint pixels = e->pixelDelta();
+    if (pixels.isNull() || e->angleDelta() != pixels)
+      return;  // scaled already on its way here, or not the browser's pixels
+    e->*Wheel::angle = QPoint(int(std::lround(pixels.x() * 1.2)), int(std::lround(pixels.y() * 1.2)));
   }
-
-  bool resending_ = false;
 };
 
 }  // namespace
