@@ -6,59 +6,16 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
-import { createRequire } from "node:module";
+import { decodePng, launch, puppeteer, serve } from "./browser.mjs";
 
-const require = createRequire(path.join(process.env.GAMES_WEB_NODE, "node_modules", "x.js"));
-const puppeteer = require("puppeteer-core");
 const pages = process.env.GAMES_WEB_PAGES;
 const artifacts = process.env.GAMES_WEB_ARTIFACTS;
 
 // The frame Qt draws round a window: the client area starts this far from the window's outer corner.
 const FRAME = { x: 4, y: 26 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// --- pictures -----------------------------------------------------------------------------------------------
-// Screenshots are PNG, 8-bit RGB(A), not interlaced, as Chromium writes them.
-function decodePng(buf) {
-  let at = 8, width = 0, height = 0, channels = 4;
-  const idat = [];
-  while (at < buf.length) {
-    const len = buf.readUInt32BE(at), type = buf.toString("latin1", at + 4, at + 8);
-    const data = buf.subarray(at + 8, at + 8 + len);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = data[9] === 6 ? 4 : 3;
-    } else if (type === "IDAT") idat.push(data);
-    at += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels, px = Buffer.alloc(width * height * 3);
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const f = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-      let p = 0;
-      if (f === 1) p = a;
-      else if (f === 2) p = b;
-      else if (f === 3) p = (a + b) >> 1;
-      else if (f === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + p) & 255;
-    }
-    for (let x = 0; x < width; x++)
-      for (let k = 0; k < 3; k++) px[(y * width + x) * 3 + k] = line[x * channels + k];
-    prev = line;
-  }
-  return { width, height, at: (x, y) => [...px.subarray((y * width + x) * 3, (y * width + x) * 3 + 3)] };
-}
 
 const near = (c, want, tol = 40) => c.every((v, i) => Math.abs(v - want[i]) <= tol);
 // How many pixels of rectangle r (x, y, w, h) match pred.
@@ -80,24 +37,6 @@ function difference(a, b, r) {
 
 // --- the browser --------------------------------------------------------------------------------------------
 let server, browser, origin;
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".jpg": "image/jpeg" };
-function serve(root) {
-  return http.createServer((req, res) => {
-    let p = path.join(root, decodeURIComponent(new URL(req.url, "http://host").pathname));
-    if (p.endsWith("/")) p += "index.html";
-    fs.readFile(p, (err, data) => {
-      if (err) {
-        res.writeHead(404);
-        res.end();
-        return;
-      }
-      res.writeHead(200, { "Content-Type": types[path.extname(p)] || "application/octet-stream" });
-      res.end(data);
-    });
-  });
-}
-
 before(async () => {
   // The pages, and beside them a copy of Arrowlark whose first arrow file is damaged.
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "games-web-"));
@@ -107,10 +46,7 @@ before(async () => {
   server = serve(root).listen(0, "127.0.0.1");
   await new Promise((r) => server.on("listening", r));
   origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required"];
-  // Chromium's sandbox needs user namespaces, which it refuses to use as root.
-  if (process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
+  browser = await launch(puppeteer);
 });
 after(async () => {
   await browser?.close();
@@ -194,7 +130,26 @@ describe("Arrowlark in a page", () => {
     await page.close();
   });
 
-  test("СТАРТ lights one arrow at every tick, the arrow keys score, and 100 points open the win box", async () => {
+  const SCORE = { x: main.x + 296, y: main.y + 8, w: 97, h: 37 };
+  // Calls fn(tick, litKey, screenshot) once at every tick of the round: the first tick lights an arrow, and
+  // each later one redraws the score after a key press. fn presses at most one key, or returns false to stop.
+  async function everyTick(page, fn, ms = 30000) {
+    const deadline = Date.now() + ms;
+    let last = null;
+    for (let tick = 0; ; ) {
+      const img = await shot(page);
+      const on = lit(img);
+      if (boxUp(img) || (on.length === 1 && (tick === 0 || difference(img, last, SCORE) > 0))) {
+        if ((await fn(tick++, on[0], img)) === false) return img;
+        last = img;
+      }
+      assert.ok(Date.now() < deadline, `the round went on for ${ms} ms`);
+      await sleep(20);
+    }
+  }
+  const otherThan = (key) => Object.keys(arrows).find((k) => k !== key);
+
+  test("СТАРТ lights one arrow at every tick", async () => {
     const page = await open("arrowlark", drawn);
     await click(page, ...START);
     // Each tick lights one arrow (the same one again, too): from the first tick on, every look finds one lit.
@@ -205,29 +160,60 @@ describe("Arrowlark in a page", () => {
       assert.equal(lit(img).length, 1, "one arrow lit during a round");
       await sleep(150);
     }
-    // The matching key at every tick: twenty hits make 100, and the next tick opens the win box.
-    const deadline = Date.now() + 30000;
-    let hits = 0, last = null, img;
-    for (;;) {
-      img = await shot(page);
-      if (boxUp(img)) break;
-      const on = lit(img);
-      const tick = on.length === 1 && difference(img, last ?? img, { x: main.x + 296, y: main.y + 8, w: 97, h: 37 }) > 0;
-      if (on.length === 1 && (hits === 0 || tick)) {
-        await page.keyboard.press(on[0]);
-        hits++;
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a hit scores 5 and a miss costs 2, seen at the next tick, and 100 points open the win box", async () => {
+    const page = await open("arrowlark", drawn);
+    await click(page, ...START);
+    // Three misses make -6; then 21 hits make 99, no win yet, and the 22nd hit 104, which wins at the next
+    // tick. A hit of 6 would win a tick early, a miss of 1 or of 4 a tick early or late.
+    let hits = 0, winAfter = -1;
+    await everyTick(page, async (tick, key, img) => {
+      if (boxUp(img)) {
+        winAfter = hits;
+        return false;
       }
-      last = img;
-      assert.ok(Date.now() < deadline, "no win box within 30 s");
-      await sleep(30);
-    }
+      assert.ok(hits < 22, "no win box after 22 hits");
+      await page.keyboard.press(tick < 3 ? otherThan(key) : key);
+      if (tick >= 3) hits++;
+    });
     await shot(page, "arrowlark-win");
-    assert.ok(hits >= 20, `the win box after ${hits} key presses`);
+    assert.equal(winAfter, 22, "the win box at the tick after the 22nd hit");
     assert.deepEqual(await scrolled(page), [0, 0, 0], "the keys never scroll the page");
-    // While it is open the round has stopped, and nothing below it takes a key.
+    // The round stopped with the win: Enter closes the box, and no arrow changes any more.
     await page.keyboard.press("Enter");
-    img = await until(page, 3000, (i) => !boxUp(i), "the win box closed by Enter");
-    assert.deepEqual(lit(img).length <= 1, true);
+    const img = await until(page, 3000, (i) => !boxUp(i), "the win box closed by Enter");
+    await sleep(1200);
+    assert.ok(difference(await shot(page), img, { x: main.x, y: main.y, w: 404, h: 394 }) < 1, "the round is over");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("the win box over the help box during a round, and the help box again after it", async () => {
+    const page = await open("arrowlark", drawn);
+    await click(page, ...START);
+    // Twenty hits make 100; the help box opens before the tick that sees them, which opens the win box over it.
+    let help = null;
+    await everyTick(page, async (tick, key) => {
+      await page.keyboard.press(key);
+      if (tick < 19) return true;
+      await click(page, ...HELP);
+      help = await until(page, 400, boxUp, "the help box before the next tick");
+      return false;
+    });
+    const band = { x: 240, y: boxUp(help), w: 544, h: 120 };
+    const win = await until(page, 2000, (i) => boxUp(i) && difference(i, help, band) > 2, "the win box over the help box");
+    await shot(page, "arrowlark-win-over-help");
+    await page.keyboard.press("Enter");
+    // The help box again, as it was, then its second box, then none.
+    let img = await until(page, 2000, (i) => boxUp(i) && difference(i, help, band) < 1, "the help box again");
+    await page.keyboard.press("Enter");
+    img = await until(page, 2000, (i) => boxUp(i) && difference(i, help, band) > 1, "the help's second box");
+    await page.keyboard.press("Enter");
+    await until(page, 2000, (i) => !boxUp(i), "no box left");
+    assert.ok(win && img);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -247,6 +233,79 @@ describe("Arrowlark in a page", () => {
     await until(page, 3000, (i) => !boxUp(i), "both help boxes closed");
     // The round went on behind the boxes: an arrow is lit still, and the keys reach the window again.
     await until(page, 2000, (i) => lit(i).length === 1, "an arrow lit after the boxes");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("the cue switch comes first on the page, off: turned on, the ticks are heard through Web Audio", async () => {
+    const page = await open("arrowlark", drawn);
+    // What a browser's screen reader finds: the switch first, then the canvas, which holds the keyboard.
+    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const flat = [];
+    const walk = (n) => { flat.push(n); (n.children || []).forEach(walk); };
+    walk(tree);
+    const sw = flat.findIndex((n) => n.role === "checkbox" && n.name === "Sound cues");
+    const canvas = flat.findIndex((n) => n.role === "Canvas");
+    assert.ok(sw >= 0 && canvas > sw, "the switch before the game in reading order");
+    assert.equal(flat[sw].checked, false, "off by default");
+    assert.equal(flat[canvas].focused, true, "the game has the keyboard once loaded");
+    // Off: nothing is made to play.
+    await click(page, ...START);
+    await until(page, 2000, (i) => lit(i).length === 1, "the first tick's arrow");
+    assert.equal(await page.evaluate(() => self.moduleConfig.cueNode === undefined), true, "no stream while off");
+    // On, with the mouse as a player turns it on; what the page plays is recorded as it plays.
+    const box = await (await page.$("#cues-switch")).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const peak = await page.evaluate(() => new Promise((resolve) => {
+      const m = self.moduleConfig, ctx = m.cueContext, tap = ctx.createAnalyser();
+      m.cueNode.connect(tap);
+      const data = new Float32Array(tap.fftSize);
+      let peak = 0;
+      const look = setInterval(() => {
+        tap.getFloatTimeDomainData(data);
+        for (const v of data) peak = Math.max(peak, Math.abs(v));
+      }, 10);
+      setTimeout(() => { clearInterval(look); resolve(peak); }, 2500);
+    }));
+    console.log(`arrowlark: cue peak ${peak.toFixed(3)} of full scale in 2.5 s of ticks`);
+    assert.ok(peak > 0.2, `the ticks' cues heard (peak ${peak})`);
+    assert.equal(await page.evaluate(() => document.getElementById("cues-switch").checked), true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("the difficulty window sets the pace: the hardest lights an arrow every 100 ms", async () => {
+    const page = await open("arrowlark", drawn);
+    // How often the lit arrow changes in 3 s of a round: at most 7 at the designed 500 ms a tick (the look
+    // takes a screenshot longer than 3 s), many more at 100 ms, of which a look every 50 ms sees most.
+    const changes = async () => {
+      let n = 0, before = null;
+      for (const end = Date.now() + 3000; Date.now() < end; ) {
+        const on = lit(await shot(page)).join();
+        if (on && before !== null && on !== before) n++;
+        if (on) before = on;
+      }
+      return n;
+    };
+    await click(page, ...START);
+    await until(page, 2000, (i) => lit(i).length === 1, "the first tick's arrow");
+    const designed = await changes();
+    // СЛОЖНОСТЬ stops the round and opens the difficulty window; End takes its bar to сложно, Enter is OK.
+    await click(page, 80, 32);
+    const sl = { x: 445 + FRAME.x, y: 184 + FRAME.y };
+    await until(page, 2000, (i) => activeTitle(i, { x: sl.x + 10, y: sl.y - 18, w: 60, h: 8 }) ||
+                                   count(i, { x: sl.x, y: sl.y, w: 153, h: 103 }, (c) => near(c, [0xd4, 0xd0, 0xc8], 8)) > 5000,
+                "the difficulty window");
+    await shot(page, "arrowlark-difficulty");
+    await page.keyboard.press("End");
+    await page.keyboard.press("Enter");
+    await sleep(300);
+    await click(page, ...START);
+    await until(page, 2000, (i) => lit(i).length === 1, "the first tick's arrow at the new pace");
+    const hardest = await changes();
+    console.log(`arrowlark: the lit arrow changed ${designed} times in 3 s at the designed pace, ${hardest} at the hardest`);
+    assert.ok(designed <= 7, `${designed} changes at 500 ms a tick`);
+    assert.ok(hardest >= 9, `${hardest} changes at 100 ms a tick`);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -35,9 +35,17 @@ protected:
         scaleWheel(static_cast<QWheelEvent*>(e));
         break;
       case QEvent::Show:
-        // A box opened over another box comes up beneath it otherwise.
-        if (auto* box = qobject_cast<QDialog*>(watched); box && box->isWindow())
-          box->raise();
+        // A box opened over another box comes up beneath it otherwise. Raised once it is on the page (the
+        // posted call runs in the box's own loop), and given the keyboard as the desktop gives it.
+        if (auto* box = qobject_cast<QDialog*>(watched); box && box->isWindow()) {
+          QMetaObject::invokeMethod(
+              box,
+              [box] {
+                box->raise();
+                box->activateWindow();
+              },
+              Qt::QueuedConnection);
+        }
         break;
       default:
         break;
