@@ -5,6 +5,7 @@
 // The page is judged by what it shows: screenshots of the canvas, read at known places of the designed windows.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -383,5 +384,27 @@ describe("Болтокрут in a page", () => {
     assert.ok(difference(img, before, { x: menu.x, y: menu.y, w: 401, h: 44 }) < 5, "the menu as it was");
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+});
+
+// --- the zips -----------------------------------------------------------------------------------------------
+describe("the portals' zips", () => {
+  test("each holds its page with index.html at the root, and every file of the page's folder", () => {
+    const version = fs.readdirSync(pages).map((f) => /^arrowlark-(.*)-web\.zip$/.exec(f)).find(Boolean)?.[1];
+    assert.ok(version, "arrowlark-<version>-web.zip in the pages' folder");
+    for (const game of ["arrowlark", "boltwhirl"]) {
+      const names = execFileSync("unzip", ["-Z1", path.join(pages, `${game}-${version}-web.zip`)], { encoding: "utf8" })
+        .split("\n").filter((n) => n && !n.endsWith("/")).sort();
+      const files = [];
+      const walk = (dir) => {
+        for (const e of fs.readdirSync(path.join(pages, game, dir), { withFileTypes: true }))
+          if (e.isDirectory()) walk(path.join(dir, e.name));
+          else files.push(path.join(dir, e.name));
+      };
+      walk("");
+      files.sort();
+      assert.ok(names.includes("index.html"), `${game}: index.html at the zip's root`);
+      assert.deepEqual(names, files, `${game}: the zip holds the page's folder`);
+    }
   });
 });
