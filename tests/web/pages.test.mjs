@@ -55,9 +55,9 @@ after(async () => {
 });
 
 // A game's page, opened, with its first window drawn; `drawnMs` is how long that took after navigation.
-async function open(game, probe) {
+async function open(game, probe, viewport = { width: 1024, height: 768 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
+  await page.setViewport(viewport);
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
   const started = Date.now();
@@ -149,6 +149,18 @@ describe("Arrowlark in a page", () => {
     }
   }
   const otherThan = (key) => Object.keys(arrows).find((k) => k !== key);
+
+  test("on a page too small for the designed place the window moves in until it fits", async () => {
+    // 404 × 394 inside, with Qt's frame 412 × 424: on a 600 × 500 page its corner goes to (188, 76).
+    const corner = { x: 600 - 404 - 2 * FRAME.x, y: 500 - 394 - FRAME.y - FRAME.x };
+    const page = await open("arrowlark", (img) => activeTitle(img, { x: corner.x + 30, y: corner.y + 8, w: 300, h: 8 }),
+                            { width: 600, height: 500 });
+    const img = await shot(page, "arrowlark-small-page");
+    assert.ok(!near(img.at(corner.x - 2, corner.y + 100), img.at(corner.x + 2, corner.y + 100), 10), "the frame's left edge");
+    assert.ok(!near(img.at(corner.x + 100, corner.y - 2), img.at(corner.x + 100, corner.y + 3), 10), "the frame's top edge");
+    assert.deepEqual(await scrolled(page), [0, 0, 0]);
+    await page.close();
+  });
 
   test("СТАРТ lights one arrow at every tick", async () => {
     const page = await open("arrowlark", drawn);
