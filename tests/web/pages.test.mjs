@@ -399,6 +399,28 @@ describe("Болтокрут in a page", () => {
   });
 });
 
+describe("Болтокрут ending in a page", () => {
+  const menu = { x: 300 + FRAME.x, y: 184 + FRAME.y };
+  const menuDrawn = (img) => activeTitle(img, { x: menu.x + 20, y: menu.y - 18, w: 300, h: 8 });
+  const ended = (page) => page.waitForFunction(
+    () => !document.getElementById("status").hidden && /has ended/.test(document.getElementById("status-text").textContent),
+    { timeout: 3000 });
+  // The close mark at the right end of the menu's title bar, and its Выход button: one farewell each, then the end.
+  for (const [how, x, y] of [["the close mark", menu.x + 401 + FRAME.x - 12, 184 + 12], ["Выход", menu.x + 336, menu.y + 20]]) {
+    test(`${how} gives the farewell box, then the page says the game has ended`, async () => {
+      const page = await open("boltwhirl", menuDrawn);
+      await page.mouse.click(x, y);
+      await until(page, 3000, boxUp, "the farewell box");
+      await page.keyboard.press("Enter");
+      await ended(page);
+      const img = await shot(page);
+      assert.equal(boxUp(img), 0, "no second farewell");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
 // --- the zips -----------------------------------------------------------------------------------------------
 describe("the portals' zips", () => {
   test("each holds its page with index.html at the root, and every file of the page's folder", () => {
