@@ -368,6 +368,8 @@ describe("Болтокрут in a page", () => {
     await until(page, 3000, boxUp, "the instruction box");
     await page.keyboard.press("Enter");
     let img = await until(page, 3000, (i) => gameShown(i) && !boxUp(i), "the game window");
+    // Active once the box is gone, as the desktop's window manager makes it.
+    await until(page, 2000, (i) => activeTitle(i, { x: game.x + 140, y: game.y - 18, w: 200, h: 8 }), "the game window active");
     await shot(page, "boltwhirl-game");
     const boltAt = (b) => ({ x: game.x + b[0], y: game.y + b[1], w: 15, h: 15 });
     const intact = img;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <cmath>
@@ -45,7 +46,15 @@ protected:
                 box->activateWindow();
               },
               Qt::QueuedConnection);
+        } else if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+          lastShown_ = w;
         }
+        break;
+      case QEvent::Hide:
+        // A page has no window manager to hand the keyboard on when a box closes: the box open below it, or
+        // else the window shown last, takes it, as the desktop's would.
+        if (auto* box = qobject_cast<QDialog*>(watched); box && box->isWindow())
+          QMetaObject::invokeMethod(this, [this] { activateNext(); }, Qt::QueuedConnection);
         break;
       default:
         break;
@@ -54,6 +63,21 @@ protected:
   }
 
 private:
+  void activateNext() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+      return;
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next)
+      next = lastShown_;
+    if (next && next->isVisible()) {
+      next->raise();
+      next->activateWindow();
+    }
+  }
+
+  QPointer<QWidget> lastShown_;
+
   // The browser gives the wheel in pixels, and Qt passes them on as the angle: a notch of the wheel is
   // 100 pixels in Chromium, where the desktop counts 120. Scaled in place, so the event still travels from
   // the window to the control under the mouse and on to its parents as the browser's own.
