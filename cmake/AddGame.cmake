@@ -22,6 +22,13 @@ function(add_game)
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}_version.rc)
   endif()
   add_executable(${G_TARGET} ${sources})
+  if(EMSCRIPTEN)
+    # A page: modal boxes run their own loop, which a page can have only through asyncify. The page's script
+    # writes Arrowlark's arrow files into the working directory before the program starts (FS).
+    target_link_options(${G_TARGET} PRIVATE "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+                        -Oz)
+    set_target_properties(${G_TARGET} PROPERTIES QT_WASM_EXTRA_EXPORTED_METHODS "FS,addRunDependency,removeRunDependency")
+  endif()
   target_link_libraries(${G_TARGET} PRIVATE ${G_LIBRARY})
   target_compile_definitions(${G_TARGET} PRIVATE GAME_APP_ID="${G_APP_ID}")
   set_property(GLOBAL APPEND PROPERTY GAMES_IDENTITIES "${G_TARGET}:${G_PACKAGE}:${G_APP_ID}")
@@ -33,6 +40,12 @@ function(add_game)
   install(TARGETS ${G_TARGET}
     RUNTIME DESTINATION ${GAMES_INSTALL_BINDIR} COMPONENT ${G_PACKAGE}
     BUNDLE DESTINATION . COMPONENT ${G_PACKAGE})
+  if(EMSCRIPTEN)
+    # Qt's own steps for a page (its memory size, what the page's script may call), as qt_add_executable runs
+    # them; the page itself is scripts/web's.
+    qt_finalize_target(${G_TARGET})
+    return()
+  endif()
   set(pkg ${PROJECT_SOURCE_DIR}/packaging)
   if(UNIX AND NOT APPLE)
     if(NOT G_DESKTOP)

@@ -130,7 +130,13 @@ int TApplication::Run() {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        QCoreApplication::exit(0);
+        announceEnd();
+      },
+      Qt::QueuedConnection);
 }
 
 void TApplication::CloseRequested() {

@@ -29,4 +29,8 @@ void watchEndRequests(QObject* context, EndRequestHandlers handlers);
 // that. Call once everything is down.
 [[noreturn]] void endAsSignalled(int sig);
 
+// The program has decided to end and leaves its event loop. Where nothing follows on its own (a browser's
+// page, whose loop never returns to the program's body), the platform tells whoever runs the program.
+void announceEnd();
+
 }  // namespace tk

@@ -125,7 +125,8 @@ void TForm::showInPlace() {
   // carries it only while the main window is hidden.
   if (theHost && theHost->MainForm() && theHost->MainForm() != this)
     askNoTaskbarEntry(this, theHost->MainForm()->isVisible());
-  show();
+  // Not show(): that takes the platform's default state, which in a browser's page is full screen.
+  setVisible(true);
 }
 
 void TForm::changeEvent(QEvent* e) {

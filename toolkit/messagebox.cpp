@@ -114,7 +114,9 @@ void runModalBox(const std::function<QDialog*()>& make) {
     placeByFrame(box, [area](QSize outer) { return centredIn(area, outer); });
   }
   box->exec();
-  box->deleteLater();
+  // At once, not later: a deletion left for the loop would keep the next box's loop from ever waiting
+  // in a browser's page, where a second box in a row then hangs. Nothing of the box is on the stack now.
+  delete box;
   restoreActiveWindow(before);
 }
 

@@ -22,7 +22,11 @@ struct Note {
 struct Cue {
   std::array<Note, 3> notes{};  // a note of 0 Hz ends the list
   double pan = 0;               // -1 fully left, 0 centre, +1 fully right
-  friend auto operator<=>(const Cue&, const Cue&) = default;
+  // Spelled out: the C++ library of Debian 12's emscripten cannot default this over an array.
+  friend bool operator==(const Cue&, const Cue&) = default;
+  friend bool operator<(const Cue& a, const Cue& b) {
+    return a.notes != b.notes ? a.notes < b.notes : a.pan < b.pan;
+  }
 };
 
 // How cues are rendered: 16-bit stereo at kCueRate, each note faded in and out over kCueFadeMs

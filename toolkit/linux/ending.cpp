@@ -71,4 +71,6 @@ void endAsSignalled(int sig) {
   std::_Exit(128 + sig);
 }
 
+void announceEnd() {}  // the loop returns, and the program's body ends it
+
 }  // namespace tk

@@ -66,4 +66,6 @@ void watchEndRequests(QObject*, EndRequestHandlers handlers) {
 // No signal ends a program here; nothing calls this but a port's mistake.
 void endAsSignalled(int sig) { std::_Exit(128 + sig); }
 
+void announceEnd() {}  // the loop returns, and the program's body ends it
+
 }  // namespace tk
