@@ -19,13 +19,14 @@ CueSink* testSink = nullptr;
 
 int samplesFor(int ms) { return ms * kCueRate / 1000; }
 
-// Rendered once per cue and kept for the program's life, where the mixer may still read them. Rendering
-// happens on the user-interface thread only.
+// Rendered once per cue and never freed: the sound thread may mix them until the process is gone. A program
+// that ends by exit() (Qt's xcb plugin does when the X connection breaks) runs the static destructors while
+// that thread still runs, so these are no static object. Rendering happens on the user-interface thread only.
 const CueSamples& samplesOf(const Cue& cue) {
-  static std::map<Cue, CueSamples> rendered;
-  auto it = rendered.find(cue);
-  if (it == rendered.end())
-    it = rendered.emplace(cue, renderCue(cue)).first;
+  static auto* rendered = new std::map<Cue, CueSamples>;
+  auto it = rendered->find(cue);
+  if (it == rendered->end())
+    it = rendered->emplace(cue, renderCue(cue)).first;
   return it->second;
 }
 
@@ -93,8 +94,8 @@ void playCue(const Cue& cue) {
 void setCueSink(CueSink* sink) { testSink = sink; }
 
 CueMixer& detail::mixer() {
-  static CueMixer theMixer;
-  return theMixer;
+  static auto* theMixer = new CueMixer;  // never destroyed, as the cues above
+  return *theMixer;
 }
 
 }  // namespace tk

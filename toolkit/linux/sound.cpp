@@ -30,8 +30,12 @@ const pa_sample_spec kSpec{PA_SAMPLE_S16LE, kCueRate, 2};
 constexpr std::size_t kFrameBytes = 4;
 
 // Everything but `loop` and `wake` is touched only on the loop's thread, or with its lock held, or once
-// its thread is gone.
-std::string programName = "cues";
+// its thread is gone. The program's name is never destroyed: the loop's thread may still tell of a failure
+// while exit() runs the static destructors.
+std::string& programName() {
+  static auto* name = new std::string("cues");
+  return *name;
+}
 
 struct Pulse {
   pa_threaded_mainloop* loop = nullptr;
@@ -55,7 +59,7 @@ void tell(const char* what, int error) {
   if (pulse.failing)
     return;
   pulse.failing = true;
-  std::fprintf(stderr, "%s: no sound cues: %s: %s\n", programName.c_str(), what, pa_strerror(error));
+  std::fprintf(stderr, "%s: no sound cues: %s: %s\n", programName().c_str(), what, pa_strerror(error));
 }
 
 void connectContext();
@@ -229,7 +233,7 @@ void contextState(pa_context* context, void*) {
 }
 
 void connectContext() {
-  pulse.context = pa_context_new(api(), programName.c_str());
+  pulse.context = pa_context_new(api(), programName().c_str());
   if (!pulse.context) {
     tell("cannot reach the sound server", PA_ERR_INTERNAL);
     return;
@@ -249,7 +253,7 @@ void openSound() {
   if (pulse.loop)
     return;
   if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
-    programName = name.toStdString();
+    programName() = name.toStdString();
   pulse.loop = pa_threaded_mainloop_new();
   if (!pulse.loop)
     return;

@@ -41,7 +41,11 @@ const WAVEFORMATEX kFormat{WAVE_FORMAT_PCM, 2, kCueRate, kCueRate * 4, 4, 16, 0}
 constexpr DWORD kStreamFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
                                AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
 
-std::string programName = "cues";
+// Never destroyed: the sound thread may still tell of a failure while exit() runs the static destructors.
+std::string& programName() {
+  static auto* name = new std::string("cues");
+  return *name;
+}
 // Set while the stream is stopped (nothing fed) or not open; written by the sound thread alone. Only then does a
 // cue handed over need that thread woken: a running stream takes it at its next feed, and waking a time-critical
 // thread can take the processor from the user-interface thread (under Wine, setting the event is also a round
@@ -116,7 +120,7 @@ void tell(Stream& s, const char* what, HRESULT hr) {
   if (s.failing)
     return;
   s.failing = true;
-  std::fprintf(stderr, "%s: no sound cues: %s: %s (HRESULT 0x%08lX)\n", programName.c_str(), what, meaning(hr),
+  std::fprintf(stderr, "%s: no sound cues: %s: %s (HRESULT 0x%08lX)\n", programName().c_str(), what, meaning(hr),
                static_cast<unsigned long>(hr));
   std::fflush(stderr);
 }
@@ -293,7 +297,7 @@ void openSound() {
   if (backend.thread.joinable())
     return;
   if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
-    programName = name.toStdString();
+    programName() = name.toStdString();
   backend.quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   backend.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!backend.quit || !backend.wake) {
