@@ -68,6 +68,8 @@ void connectStream();
 void retryLater(pa_mainloop_api*, pa_time_event* event, const struct timeval*, void*) {
   api()->time_free(event);
   pulse.retry = nullptr;
+  // Cues handed over while there was no stream are as late as the retry: none plays.
+  mixer().reset();
   if (!pulse.context)
     connectContext();
   else if (!pulse.stream && pa_context_get_state(pulse.context) == PA_CONTEXT_READY)
@@ -90,6 +92,8 @@ void dropStream() {
   pa_stream_disconnect(pulse.stream);
   pa_stream_unref(pulse.stream);
   pulse.stream = nullptr;
+  // What it had not played goes with it: the next stream may come seconds later.
+  mixer().reset();
 }
 
 void dropContext() {
@@ -284,6 +288,7 @@ void closeSound() {
   close(pulse.wake[1]);
   pulse = {};
   resting.store(false);
+  mixer().reset();  // a cue handed over after the stream went
 }
 
 void wakeSound() {

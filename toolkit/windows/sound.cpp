@@ -131,6 +131,8 @@ void drop(Stream& s) {
   release(s.render);
   release(s.client);
   resting.store(true);
+  // What it had not played goes with it: the next stream may come seconds later.
+  mixer().reset();
 }
 
 bool fail(Stream& s, const char* what, HRESULT hr) {
@@ -265,8 +267,10 @@ void run(HANDLE quit, HANDLE wake) {
     if (watch.changed.exchange(false))
       drop(s);
     if (!s.client) {
-      if (GetTickCount64() - s.openedAt >= kRetryMs)
+      if (GetTickCount64() - s.openedAt >= kRetryMs) {
+        mixer().reset();  // cues handed over while there was no stream are as late as the retry
         open(s);
+      }
       continue;
     }
     if (got == WAIT_OBJECT_0 + 1)
@@ -318,6 +322,7 @@ void closeSound() {
     CloseHandle(backend.wake);
   backend = {};
   resting.store(true);
+  mixer().reset();  // a cue handed over after the stream went
 }
 
 void wakeSound() {
