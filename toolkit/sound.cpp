@@ -33,7 +33,7 @@ const CueSamples& samplesOf(const Cue& cue) {
 void followScreenReader() {
   static const bool following = [] {
     // The stream stops before the cues it reads are freed.
-    qAddPostRoutine(detail::closeSound);
+    qAddPostRoutine(detail::endSound);
     watchScreenReader([](bool running) {
       if (running)
         detail::openSound();

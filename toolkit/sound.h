@@ -58,7 +58,8 @@ namespace detail {
 CueMixer& mixer();
 // The platform's stream (linux/sound.cpp, windows/sound.cpp), called on the user-interface thread.
 void openSound();   // a screen reader started: open the stream now, so the first cue is not late
-void closeSound();  // it stopped, or the program ends: stop the stream and let go of the device
+void closeSound();  // it stopped: stop the stream and let go of the device; never waits on the sound system
+void endSound();    // the program ends: as closeSound, and the sound thread is gone once it returns
 void wakeSound();   // a cue was handed to the mixer: play it now; never waits on the sound system
 }  // namespace detail
 

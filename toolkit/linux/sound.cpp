@@ -291,6 +291,9 @@ void closeSound() {
   mixer().reset();  // a cue handed over after the stream went
 }
 
+// The loop's thread never waits on the server, so closing is as quick at exit as elsewhere.
+void endSound() { closeSound(); }
+
 void wakeSound() {
   if (!pulse.loop)
     return;
