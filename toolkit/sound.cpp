@@ -30,15 +30,29 @@ const CueSamples& samplesOf(const Cue& cue) {
   return it->second;
 }
 
+// Cues prepared while no screen reader ran, rendered once one does. The user-interface thread's own.
+std::vector<Cue>& unrendered() {
+  static auto* cues = new std::vector<Cue>;
+  return *cues;
+}
+
+void renderPrepared() {
+  for (const Cue& cue : unrendered())
+    samplesOf(cue);
+  unrendered().clear();
+}
+
 void followScreenReader() {
   static const bool following = [] {
-    // The stream stops before the cues it reads are freed.
+    // The sound thread is gone before the application object is.
     qAddPostRoutine(detail::endSound);
     watchScreenReader([](bool running) {
-      if (running)
+      if (running) {
+        renderPrepared();
         detail::openSound();
-      else
+      } else {
         detail::closeSound();
+      }
     });
     return true;
   }();
@@ -74,9 +88,11 @@ std::vector<std::int16_t> renderCue(const Cue& cue) {
 }
 
 void prepareCues(std::span<const Cue> cues) {
-  for (const Cue& cue : cues)
-    samplesOf(cue);
+  // Without a screen reader no cue plays: rendering waits until one runs, not in the way of the first paint.
+  unrendered().insert(unrendered().end(), cues.begin(), cues.end());
   followScreenReader();
+  if (screenReaderRunning())
+    renderPrepared();
 }
 
 void playCue(const Cue& cue) {

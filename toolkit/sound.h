@@ -43,7 +43,8 @@ public:
   virtual void play(const Cue& cue) = 0;
 };
 
-// Renders cues ahead of play and starts following whether a screen reader runs. Once per window is fine.
+// Renders cues ahead of play, once a screen reader runs, and starts following whether one does. Once per window
+// is fine.
 void prepareCues(std::span<const Cue> cues);
 // Plays cue now; one still playing fades out within milliseconds, and cues never queue. Never waits on
 // the sound system. Without a screen reader nothing plays and no sound device is opened; without a
