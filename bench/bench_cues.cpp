@@ -79,5 +79,33 @@ int main(int argc, char** argv) {
   std::printf("the screen reader said to run at %ld of them (the stream plays whatever it says)\n", asked);
   std::printf("opening the stream %.2f ms, closing it %.2f ms (when a screen reader starts or stops, not per cue)\n",
               openMs, closeMs);
+
+  // The screen reader turned off and on quickly, as its setting flipped to and fro does: each close comes while
+  // the stream before is still opening (0 to 20 ms after the open), and the open after it at once. The user-
+  // interface thread must never wait on the sound system for either.
+  std::vector<double> opens, closes;
+  for (int i = 0; i < 60; ++i) {
+    const auto t0 = Clock::now();
+    tk::detail::openSound();
+    opens.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 3000));
+    const auto t1 = Clock::now();
+    tk::detail::closeSound();
+    closes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+  }
+  double heldMs = 0;
+  for (const auto* v : {&opens, &closes})
+    for (const double ms : *v)
+      heldMs += ms;
+  std::sort(opens.begin(), opens.end());
+  std::sort(closes.begin(), closes.end());
+  std::printf("the screen reader flipped 60 times while its stream opened, the user-interface thread held %.1f ms "
+              "in all: opening a median of %.3f ms, the longest %.3f ms; closing a median of %.3f ms, the longest "
+              "%.3f ms\n",
+              heldMs, opens[opens.size() / 2], opens.back(), closes[closes.size() / 2], closes.back());
+  const auto ending = Clock::now();
+  tk::detail::endSound();
+  std::printf("ending the sound at exit %.2f ms (the one place it is waited for)\n",
+              std::chrono::duration<double, std::milli>(Clock::now() - ending).count());
   return 0;
 }

@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Qt loads its platform plugin at run time, so dpkg-shlibdeps cannot see it.
 # The captions are Russian: a font with Cyrillic must be there; Liberation Sans keeps the designed metrics.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core | fonts-liberation2")
+# libpulse0 is loaded at run time (once a screen reader runs), so the shared-library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libpulse0, fonts-dejavu-core | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
 
 set(CPACK_DEBIAN_ARROWLARK_PACKAGE_NAME arrowlark)

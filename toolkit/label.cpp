@@ -4,6 +4,7 @@
 #include "toolkit/label.h"
 
 #include <QAccessible>
+#include <utility>
 
 namespace tk {
 
@@ -27,13 +28,28 @@ void TLabel::setCaption(const QString& text) {
   QAccessibleTextUpdateEvent event(this, 0, before, text);
   QAccessible::updateAccessibility(&event);
   if (autoSize_)
-    adjustSize();
+    fit();
 }
 
 void TLabel::setAutoSize(bool on) {
   autoSize_ = on;
   if (on)
+    fit();
+}
+
+// Measuring text is the program's first use of the fonts, which takes milliseconds: a label not on screen is
+// sized when it is first shown (its window shows it, before that window maps), so a window that is not shown at
+// start costs nothing before the main window maps.
+void TLabel::fit() {
+  fitDue_ = !isVisible();
+  if (!fitDue_)
     adjustSize();
+}
+
+bool TLabel::event(QEvent* e) {
+  if (e->type() == QEvent::Show && std::exchange(fitDue_, false) && autoSize_)
+    adjustSize();
+  return QLabel::event(e);
 }
 
 void TLabel::setTransparent(bool on) { setAutoFillBackground(!on); }

@@ -22,8 +22,13 @@ public:
 
   void declare(const ControlDecl& decl) override;
 
+protected:
+  bool event(QEvent* e) override;
+
 private:
   bool autoSize_ = true;
+  bool fitDue_ = false;  // to be sized to its text when first shown
+  void fit();
 };
 
 }  // namespace tk

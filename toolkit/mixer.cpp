@@ -29,6 +29,12 @@ bool CueMixer::busy() const {
          std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.samples != nullptr; });
 }
 
+void CueMixer::reset() {
+  pending_.store(nullptr, std::memory_order_relaxed);
+  voices_ = {};
+  quiet_ = 0;
+}
+
 void CueMixer::take(const CueSamples* samples) {
   for (Voice& v : voices_)
     if (v.samples && v.fade < 0)

@@ -31,6 +31,9 @@ public:
   std::int64_t quietFrames() const { return quiet_; }
   // Whether a cue is handed over and not yet taken, or a cue still plays.
   bool busy() const;
+  // The sound thread only, or while none runs: forgets every cue, handed over or playing, and the quiet count,
+  // as when new. A stream that closes calls it, so the next one plays only what is handed over after.
+  void reset();
 
 private:
   struct Voice {

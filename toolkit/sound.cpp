@@ -19,25 +19,40 @@ CueSink* testSink = nullptr;
 
 int samplesFor(int ms) { return ms * kCueRate / 1000; }
 
-// Rendered once per cue and kept for the program's life, where the mixer may still read them. Rendering
-// happens on the user-interface thread only.
+// Rendered once per cue and never freed: the sound thread may mix them until the process is gone. A program
+// that ends by exit() (Qt's xcb plugin does when the X connection breaks) runs the static destructors while
+// that thread still runs, so these are no static object. Rendering happens on the user-interface thread only.
 const CueSamples& samplesOf(const Cue& cue) {
-  static std::map<Cue, CueSamples> rendered;
-  auto it = rendered.find(cue);
-  if (it == rendered.end())
-    it = rendered.emplace(cue, renderCue(cue)).first;
+  static auto* rendered = new std::map<Cue, CueSamples>;
+  auto it = rendered->find(cue);
+  if (it == rendered->end())
+    it = rendered->emplace(cue, renderCue(cue)).first;
   return it->second;
+}
+
+// Cues prepared while no screen reader ran, rendered once one does. The user-interface thread's own.
+std::vector<Cue>& unrendered() {
+  static auto* cues = new std::vector<Cue>;
+  return *cues;
+}
+
+void renderPrepared() {
+  for (const Cue& cue : unrendered())
+    samplesOf(cue);
+  unrendered().clear();
 }
 
 void followScreenReader() {
   static const bool following = [] {
-    // The stream stops before the cues it reads are freed.
-    qAddPostRoutine(detail::closeSound);
+    // The sound thread is gone before the application object is.
+    qAddPostRoutine(detail::endSound);
     watchScreenReader([](bool running) {
-      if (running)
+      if (running) {
+        renderPrepared();
         detail::openSound();
-      else
+      } else {
         detail::closeSound();
+      }
     });
     return true;
   }();
@@ -73,9 +88,11 @@ std::vector<std::int16_t> renderCue(const Cue& cue) {
 }
 
 void prepareCues(std::span<const Cue> cues) {
-  for (const Cue& cue : cues)
-    samplesOf(cue);
+  // Without a screen reader no cue plays: rendering waits until one runs, not in the way of the first paint.
+  unrendered().insert(unrendered().end(), cues.begin(), cues.end());
   followScreenReader();
+  if (screenReaderRunning())
+    renderPrepared();
 }
 
 void playCue(const Cue& cue) {
@@ -93,8 +110,8 @@ void playCue(const Cue& cue) {
 void setCueSink(CueSink* sink) { testSink = sink; }
 
 CueMixer& detail::mixer() {
-  static CueMixer theMixer;
-  return theMixer;
+  static auto* theMixer = new CueMixer;  // never destroyed, as the cues above
+  return *theMixer;
 }
 
 }  // namespace tk

@@ -47,7 +47,8 @@ public:
   virtual void play(const Cue& cue) = 0;
 };
 
-// Renders cues ahead of play and starts following whether a screen reader runs. Once per window is fine.
+// Renders cues ahead of play, once a screen reader runs, and starts following whether one does. Once per window
+// is fine.
 void prepareCues(std::span<const Cue> cues);
 // Plays cue now; one still playing fades out within milliseconds, and cues never queue. Never waits on
 // the sound system. Without a screen reader nothing plays and no sound device is opened; without a
@@ -62,7 +63,8 @@ namespace detail {
 CueMixer& mixer();
 // The platform's stream (linux/sound.cpp, windows/sound.cpp), called on the user-interface thread.
 void openSound();   // a screen reader started: open the stream now, so the first cue is not late
-void closeSound();  // it stopped, or the program ends: stop the stream and let go of the device
+void closeSound();  // it stopped: stop the stream and let go of the device; never waits on the sound system
+void endSound();    // the program ends: as closeSound, and the sound thread is gone once it returns
 void wakeSound();   // a cue was handed to the mixer: play it now; never waits on the sound system
 }  // namespace detail
 

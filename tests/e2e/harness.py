@@ -397,12 +397,12 @@ class Session:
 
     # --- the game process ---------------------------------------------------
 
-    def start_game(self, binary, cwd, wrapper=()):
-        """Starts the game; wrapper (such as ["nohup"]) runs it in its place, as a shell would."""
+    def start_game(self, binary, cwd, wrapper=(), args=()):
+        """Starts the game with args; wrapper (such as ["nohup"]) runs it in its place, as a shell would."""
         env = dict(self.env)
         env.update(QT_QPA_PLATFORM=self.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         log = open(os.path.join(self.tmp, "game.log"), "wb")
-        p = subprocess.Popen([*wrapper, binary], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
+        p = subprocess.Popen([*wrapper, binary, *args], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
                              stdin=subprocess.DEVNULL, start_new_session=True)
         self.procs.append(("game", p))
         self.game = p

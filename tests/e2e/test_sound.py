@@ -6,6 +6,7 @@ server's null sink together with the screen reader's speech, and the silence wit
 import math
 import os
 import shutil
+import signal
 import time
 
 import test_boltwhirl as bw
@@ -407,6 +408,71 @@ def boltwhirlCuesByEar(s, binary):
     s.wait_window(bw.MENU)
 
 
+def player_said(s):
+    """What the cue player wrote so far: its output's lines."""
+    with open(os.path.join(s.tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+        return f.read().splitlines()
+
+
+def player_times(s, what):
+    """The monotonic times at which the cue player said `what`."""
+    return [float(line.split()[1]) for line in player_said(s) if line.split()[:1] == [what]]
+
+
+def cuesWhenTheDisplayDies(s, binary):
+    """A program playing a cue every 30 ms while a screen reader runs loses its X server, as a logout or a dropped
+    remote display does: Qt ends it with exit(1) while its sound thread still mixes, and it ends so, with no fault
+    found by a sanitizer (in a sanitized build; leaks left unchecked, since exit() leaves everything)."""
+    s.screen_reader(True)
+    s.env["ASAN_OPTIONS"] = "detect_leaks=0:exitcode=23"
+    s.env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1:exitcode=23"
+    s.start_game(binary, s.tmp, args=["every"])
+    rec = s.record(binary)
+    wait_until("the player's cues", lambda: sounds(rec, rec.start(), time.monotonic() - rec.SETTLED), 10,
+               interval=0.05)
+    xvfb = next(p for label, p in s.procs if label == "Xvfb")
+    os.killpg(xvfb.pid, signal.SIGKILL)
+    killed = time.monotonic()
+    status = s.wait_process_exit(10)
+    said = player_said(s)
+    print(f"  the X server killed while cues played: the player ended {time.monotonic() - killed:.2f} s later with "
+          f"status {status}; it said: {said[-3:]!r}")
+    faults = [i for i, line in enumerate(said) if "Sanitizer" in line or "runtime error" in line]
+    check(not faults, f"a sanitizer found a fault at exit: {said[faults[0]:faults[0] + 12] if faults else ''!r}")
+    check(status == 1, f"the player ended with status {status}, not Qt's exit(1)")
+
+
+cuesWhenTheDisplayDies.session = SoundSession
+
+
+def cuesEndWithTheirStream(s, binary):
+    """A cue handed over just before the stream closes (at once, and 10 ms before) is gone with it: the stream
+    opened again, with nothing handed over, plays nothing. The cues before were heard."""
+    s.screen_reader(True)
+    rec = s.record()
+    s.start_game(binary, s.tmp, args=["reopen"])
+    # A recording of an idle sink may deliver nothing for a while: the closes wait until cues are heard.
+    wait_until("the player's cues", lambda: sounds(rec, rec.start(), time.monotonic() - rec.SETTLED), 10,
+               interval=0.05)
+    open(os.path.join(s.tmp, "go"), "w").close()
+    wait_until("the player to finish", lambda: player_times(s, "done"), 20, interval=0.1)
+    time.sleep(rec.SETTLED + 0.1)
+    (playing,), closed, reopened = player_times(s, "playing"), player_times(s, "closed"), player_times(s, "reopened")
+    check(len(closed) == 2 and len(reopened) == 2, f"the player said: {player_said(s)!r}")
+    before = sounds(rec, playing, closed[0])
+    print(f"  {len(before)} sound(s) before the first close")
+    check(before, "no cue was heard before the stream closed")
+    heard = [(t - playing, sounds(rec, t, t + 0.8)) for t in reopened]
+    for at, after in heard:
+        print(f"  reopened {at:.3f} s in: {len(after)} sound(s) in the 0.8 s after")
+    late = [(round(at, 3), after) for at, after in heard if after]
+    check(not late, f"a stream reopened played what was handed over before (s in, sounds): {late!r}")
+
+
+cuesEndWithTheirStream.session = SoundSession
+
+
 SESSION = OrcaSoundSession
 SCENARIOS = {f.__name__: f for f in (mouseCuesByEar, mouseSilentWithoutScreenReader, mouseWithoutSoundServer,
-                                      mouseCuesThroughSoundFaults, boltwhirlCuesByEar)}
+                                      mouseCuesThroughSoundFaults, boltwhirlCuesByEar, cuesWhenTheDisplayDies,
+                                      cuesEndWithTheirStream)}

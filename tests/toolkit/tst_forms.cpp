@@ -125,6 +125,29 @@ private slots:
              qPrintable(info.family()));
   }
 
+  // An auto-sized label fits its text, but a label not on screen is measured only when first shown: the
+  // difficulty window, made at start and hidden, costs no font loading before the main window maps.
+  void anAutoSizedLabelFitsItsTextOnceShown() {
+    QWidget window;
+    window.resize(300, 100);
+    TLabel label(&window);
+    label.setGeometry(10, 10, 20, 13);
+    label.setCaption(QStringLiteral("СЛОЖНОСТЬ:"));
+    QCOMPARE(label.size(), QSize(20, 13));  // hidden: as designed
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(label.size(), label.sizeHint());
+    QVERIFY(label.width() > 20);
+    label.setCaption(QStringLiteral("СЛОЖНОСТЬ: очень сложно"));  // on screen: at once
+    QCOMPARE(label.size(), label.sizeHint());
+    window.hide();
+    label.setCaption(QStringLiteral("легко"));  // hidden again: when shown again
+    QVERIFY(label.width() > label.sizeHint().width());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(label.size(), label.sizeHint());
+  }
+
   void activationRunsWhenFocusComesFromAnotherForm() {
     QCOMPARE(main_->activations, 1);  // first show
     other_->Show();

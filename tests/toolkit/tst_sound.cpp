@@ -130,6 +130,39 @@ private slots:
     QVERIFY(msOf(std::size_t(mixer.quietFrames())) >= 200 - handedAtMs.back() - 80);
   }
 
+  // A stream that closes empties the mixer: whatever was handed over, playing or fading, the next stream
+  // begins on silence and counts its quiet from its own start.
+  void aClosedStreamLeavesNothingForTheNext_data() {
+    QTest::addColumn<std::vector<int>>("handedAtMs");
+    QTest::addColumn<int>("closedAtMs");
+    QTest::newRow("handed over, not yet taken") << std::vector<int>{0} << 0;
+    QTest::newRow("mid-wave") << std::vector<int>{0} << 20;
+    QTest::newRow("one mid-wave, one fading, one handed over") << std::vector<int>{0, 30, 31} << 31;
+    QTest::newRow("quiet for long after a cue") << std::vector<int>{0} << 500;
+  }
+  void aClosedStreamLeavesNothingForTheNext() {
+    QFETCH(std::vector<int>, handedAtMs);
+    QFETCH(int, closedAtMs);
+    const tk::CueSamples cue = tk::renderCue({.notes = {{{660, 34}, {880, 34}}}});
+    const auto framesOf = [](int ms) { return ms * tk::kCueRate / 1000; };
+    tk::CueMixer mixer;
+    std::vector<std::int16_t> out(2 * std::size_t(framesOf(500)));
+    int at = 0;
+    for (const int ms : handedAtMs) {
+      mixer.mix(out.data(), framesOf(ms) - at);
+      at = framesOf(ms);
+      mixer.start(&cue);
+    }
+    mixer.mix(out.data(), framesOf(closedAtMs) - at);
+    mixer.reset();
+    QVERIFY(!mixer.busy());
+    QCOMPARE(mixer.quietFrames(), std::int64_t(0));
+    mixer.mix(out.data(), framesOf(100));
+    QVERIFY2(std::all_of(out.begin(), out.begin() + 2 * framesOf(100), [](std::int16_t v) { return v == 0; }),
+             "the next stream played what was handed over before");
+    QCOMPARE(mixer.quietFrames(), std::int64_t(framesOf(100)));
+  }
+
   void aCueGoesToTheSinkInItsPlace() {
     CueRecorder recorder;
     const tk::Cue cue{.notes = {{{440, 50}}}};

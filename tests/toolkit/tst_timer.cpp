@@ -135,6 +135,35 @@ private slots:
     QVERIFY2(at[ticks - 1] < ticks * period + ticks * late / 3, qPrintable(seen));
   }
 
+  // A clock held up for three and a half periods takes one tick when the loop runs again and skips the
+  // periods it missed altogether: by its next planned time it has ticked twice where four periods passed.
+  void aClockSkipsThePeriodsAStallMissed() {
+    constexpr int period = 100;
+    TTimer t(nullptr);
+    t.setKeepsTime(true);
+    QElapsedTimer clock;
+    QList<qint64> at;
+    t.OnTimer = [&] { at << clock.elapsed(); };
+    t.setInterval(period);
+    clock.start();
+    t.setEnabled(true);
+    // The first tick comes at 100 ms; the loop is held from 110 to 460 ms.
+    QTimer::singleShot(110, [&] {
+      while (clock.elapsed() < 460) {
+      }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(at.size() >= 3, 3000);
+    t.setEnabled(false);
+    QStringList seen;
+    for (qint64 ms : at)
+      seen << QString::number(ms);
+    const QByteArray said = "ticks at " + seen.join(QStringLiteral(", ")).toLatin1();
+    QVERIFY2(at[0] < 460 && at[1] >= 460, said.constData());  // one tick taken after the stall
+    // The ticks due at 200, 300 and 400 ms are not made up, and the next keeps its planned 500 ms: not a full
+    // period after the late one.
+    QVERIFY2(at[2] >= 499 && at[2] < 555, said.constData());
+  }
+
   void aStoppedTimerDoesNotTick() {
     TTimer t(nullptr);
     int ticks = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "toolkit/mixer.h"
 #include "toolkit/sound.h"
@@ -41,12 +42,19 @@ const WAVEFORMATEX kFormat{WAVE_FORMAT_PCM, 2, kCueRate, kCueRate * 4, 4, 16, 0}
 constexpr DWORD kStreamFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
                                AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
 
-std::string programName = "cues";
+// Never destroyed: the sound thread may still tell of a failure while exit() runs the static destructors.
+std::string& programName() {
+  static auto* name = new std::string("cues");
+  return *name;
+}
 // Set while the stream is stopped (nothing fed) or not open; written by the sound thread alone. Only then does a
 // cue handed over need that thread woken: a running stream takes it at its next feed, and waking a time-critical
 // thread can take the processor from the user-interface thread (under Wine, setting the event is also a round
 // trip to its server).
 std::atomic<bool> resting{true};
+// Whether a stream is wanted (a screen reader runs): written by the user-interface thread, followed by the sound
+// thread.
+std::atomic<bool> streamWanted{false};
 
 template <class T>
 void release(T*& p) {
@@ -116,7 +124,7 @@ void tell(Stream& s, const char* what, HRESULT hr) {
   if (s.failing)
     return;
   s.failing = true;
-  std::fprintf(stderr, "%s: no sound cues: %s: %s (HRESULT 0x%08lX)\n", programName.c_str(), what, meaning(hr),
+  std::fprintf(stderr, "%s: no sound cues: %s: %s (HRESULT 0x%08lX)\n", programName().c_str(), what, meaning(hr),
                static_cast<unsigned long>(hr));
   std::fflush(stderr);
 }
@@ -127,6 +135,8 @@ void drop(Stream& s) {
   release(s.render);
   release(s.client);
   resting.store(true);
+  // What it had not played goes with it: the next stream may come seconds later.
+  mixer().reset();
 }
 
 bool fail(Stream& s, const char* what, HRESULT hr) {
@@ -155,6 +165,11 @@ bool open(Stream& s) {
   if (FAILED(hr = s.client->SetEventHandle(s.wants)) || FAILED(hr = s.client->GetBufferSize(&s.bufferFrames)) ||
       FAILED(hr = s.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&s.render))))
     return fail(s, "setting up the sound stream", hr);
+  // Let go of while it opened: nothing is started, not even for a moment.
+  if (!streamWanted.load()) {
+    drop(s);
+    return false;
+  }
   return start(s, s.bufferFrames);
 }
 
@@ -232,98 +247,138 @@ void woken(Stream& s) {
     start(s, s.bufferFrames);
 }
 
-void run(HANDLE quit, HANDLE wake) {
+// Lets go of the stream and of the sound system: nothing of it is held while no screen reader runs.
+void letGo(Stream& s, DefaultWatch& watch) {
+  drop(s);
+  if (s.devices)
+    s.devices->UnregisterEndpointNotificationCallback(&watch);
+  release(s.devices);
+}
+
+// The sound thread, from the first open to the program's end. It holds a stream while one is wanted and lets go
+// of it when not: the user-interface thread only says which (`streamWanted`, then `change`) and never waits on
+// it, however long the system takes to open a device.
+void run(HANDLE quit, HANDLE wake, HANDLE change) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   Stream s;
   DefaultWatch watch(wake);
   s.wants = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
-                                reinterpret_cast<void**>(&s.devices));
-  if (FAILED(hr))
-    tell(s, "reaching the sound system", hr);
-  else
-    s.devices->RegisterEndpointNotificationCallback(&watch);
-  if (s.devices)
-    open(s);
+  bool held = false;  // whether a stream is wanted and the sound system asked for one
   for (;;) {
+    const bool want = streamWanted.load();
+    if (want && !held) {
+      held = true;
+      HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                    __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&s.devices));
+      if (FAILED(hr))
+        tell(s, "reaching the sound system", hr);
+      else
+        s.devices->RegisterEndpointNotificationCallback(&watch);
+      // A cue handed over with the request (the first one opens the stream) is kept.
+      open(s);
+    } else if (!want && held) {
+      held = false;
+      letGo(s, watch);
+    }
     // Without a stream, the next try is due kRetryMs after the last.
     DWORD timeout = INFINITE;
-    if (!s.client && s.devices) {
+    if (held && !s.client && s.devices) {
       const ULONGLONG due = s.openedAt + kRetryMs, now = GetTickCount64();
       timeout = due > now ? DWORD(due - now) : 0;
     }
-    const HANDLE handles[] = {quit, wake, s.wants};
-    const DWORD got = WaitForMultipleObjects(3, handles, FALSE, timeout);
+    const HANDLE handles[] = {quit, change, wake, s.wants};
+    const DWORD got = WaitForMultipleObjects(4, handles, FALSE, timeout);
     if (got == WAIT_OBJECT_0 || got == WAIT_FAILED)
       break;
+    if (got == WAIT_OBJECT_0 + 1 || !held)
+      continue;  // asked to open or let go: seen at the top
     // The default output changed: the stream follows it, as a lost one does.
     if (watch.changed.exchange(false))
       drop(s);
     if (!s.client) {
-      if (GetTickCount64() - s.openedAt >= kRetryMs)
+      if (GetTickCount64() - s.openedAt >= kRetryMs) {
+        mixer().reset();  // cues handed over while there was no stream are as late as the retry
         open(s);
+      }
       continue;
     }
-    if (got == WAIT_OBJECT_0 + 1)
+    if (got == WAIT_OBJECT_0 + 2)
       woken(s);
-    else if (got == WAIT_OBJECT_0 + 2)
+    else if (got == WAIT_OBJECT_0 + 3)
       wanted(s);
   }
-  drop(s);
-  if (s.devices)
-    s.devices->UnregisterEndpointNotificationCallback(&watch);
-  release(s.devices);
+  letGo(s, watch);
   CloseHandle(s.wants);
   if (com)
     CoUninitialize();
 }
 
-// The user-interface thread's own.
+// The user-interface thread's own. Never destroyed: a program that ends by exit() without the application's
+// post routine would otherwise destroy a thread still running, which ends the program there and then.
 struct Backend {
   std::thread thread;
   HANDLE quit = nullptr;
-  HANDLE wake = nullptr;  // auto-reset: set for a cue handed over while the stream rests
+  HANDLE change = nullptr;  // auto-reset: set when `streamWanted` changed
+  HANDLE wake = nullptr;    // auto-reset: set for a cue handed over while the stream rests
 };
-Backend backend;
+Backend& backend() {
+  static auto* b = new Backend;
+  return *b;
+}
 
 }  // namespace
 
 void openSound() {
-  if (backend.thread.joinable())
+  Backend& b = backend();
+  if (streamWanted.load())
     return;
-  if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
-    programName = name.toStdString();
-  backend.quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  backend.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (!backend.quit || !backend.wake) {
-    closeSound();
+  if (!b.thread.joinable()) {
+    if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
+      programName() = name.toStdString();
+    b.quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    b.change = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    b.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!b.quit || !b.change || !b.wake) {
+      for (HANDLE* h : {&b.quit, &b.change, &b.wake})
+        if (*h)
+          CloseHandle(std::exchange(*h, nullptr));
+      return;
+    }
+    streamWanted.store(true);
+    b.thread = std::thread(run, b.quit, b.wake, b.change);
     return;
   }
-  backend.thread = std::thread(run, backend.quit, backend.wake);
+  streamWanted.store(true);
+  SetEvent(b.change);
 }
 
 void closeSound() {
-  if (backend.thread.joinable()) {
-    SetEvent(backend.quit);
-    backend.thread.join();
-  }
-  if (backend.quit)
-    CloseHandle(backend.quit);
-  if (backend.wake)
-    CloseHandle(backend.wake);
-  backend = {};
-  resting.store(true);
+  if (!streamWanted.exchange(false))
+    return;
+  SetEvent(backend().change);  // the sound thread lets go when it can: a device still opening is not waited for
+}
+
+void endSound() {
+  Backend& b = backend();
+  streamWanted.store(false);
+  if (!b.thread.joinable())
+    return;
+  SetEvent(b.quit);
+  b.thread.join();
+  for (HANDLE h : {b.quit, b.change, b.wake})
+    CloseHandle(h);
+  b = {};
 }
 
 void wakeSound() {
   // A screen reader that started without the system's broadcast was not followed: the first cue opens the
-  // stream. Starting the thread waits on nothing of the sound system.
-  if (!backend.thread.joinable())
+  // stream. That waits on nothing of the sound system.
+  if (!streamWanted.load())
     openSound();
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (backend.wake && resting.load())
-    SetEvent(backend.wake);
+  if (resting.load())
+    SetEvent(backend().wake);
 }
 
 }  // namespace tk::detail
