@@ -67,7 +67,12 @@ EM_JS(void, resumeStream, (), {
 }  // namespace
 
 void openSound() { startStream(kPullFrames); }
-void closeSound() { stopStream(); }
+// A cue handed over before the switch went off must not play when it is next turned on.
+void closeSound() {
+  stopStream();
+  mixer().reset();
+}
+void endSound() { closeSound(); }
 void wakeSound() { resumeStream(); }
 
 }  // namespace tk::detail
