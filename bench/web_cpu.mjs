@@ -1,9 +1,9 @@
 // web_cpu.mjs — Arrowlark's processor use in headless Chromium: between rounds, and in a round at 100 ms a tick.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Run by `tests/web/run --bench` after scripts/web. Prints the page's own processor time (Chromium's
+// Run by `tests/e2e/web/run --bench` after scripts/web. Prints the page's own processor time (Chromium's
 // TaskDuration: script, layout, paint) per second of wall time; the GPU and audio processes are not counted.
-import { launch, puppeteer, serve } from "../tests/web/browser.mjs";
+import { launch, puppeteer, serve } from "../tests/e2e/web/browser.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const server = serve(process.env.GAMES_WEB_PAGES).listen(0, "127.0.0.1");

@@ -1,7 +1,7 @@
 // pages.test.mjs — both games' pages played in Debian's headless Chromium with real mouse, wheel and keys.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Run by tests/web/run (GAMES_WEB_PAGES: the folder scripts/web wrote; GAMES_WEB_NODE: where npm put the driver).
+// Run by tests/e2e/web/run (GAMES_WEB_PAGES: the folder scripts/web wrote; GAMES_WEB_NODE: where npm put the driver).
 // The page is judged by what it shows: screenshots of the canvas, read at known places of the designed windows.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";

@@ -7,7 +7,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { createRequire } from "node:module";
 
-// npm installed the driver into the cache (tests/web/run); GAMES_WEB_NODE names the folder.
+// npm installed the driver into the cache (tests/e2e/web/run); GAMES_WEB_NODE names the folder.
 const require = createRequire(path.join(process.env.GAMES_WEB_NODE, "node_modules", "x.js"));
 export const puppeteer = require("puppeteer-core");
 
