@@ -1,0 +1,275 @@
+"""Real desktop sessions for end-to-end runs: GNOME Shell headless on Wayland with XWayland beside it.
+The game starts as a player starts it (no QT_QPA_PLATFORM); what it gets, and every close and keystroke, comes
+from the desktop itself: mutter's windows, input devices and screenshots through org.gnome.Shell.Eval."""
+# SPDX-FileCopyrightText: 2026 Zorvane
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+import json
+import os
+import shutil
+import subprocess
+
+from harness import Failure, Session, check, wait_until
+
+MONITOR_W, MONITOR_H = 1280, 1024
+
+# A system bus of the session's own: the shell asks it for logind, accounts and the like, and goes on without.
+SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path={socket}</listen>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+"""
+
+# One window of the game as mutter knows it.
+WINDOW_FACTS = """
+(() => {
+  const M = imports.gi.Meta;
+  return global.display.list_all_windows().filter(w => w.get_pid() === %d).map(w => {
+    const f = w.get_frame_rect();
+    const c = w.frame_rect_to_client_rect(f);
+    return {id: w.get_id(), title: w.get_title(), x11: w.get_client_type() === M.WindowClientType.X11,
+            csd: w.is_client_decorated(), decorated: w.decorated, frame: [f.x, f.y, f.width, f.height],
+            client: [c.x, c.y, c.width, c.height], minimize: w.can_minimize(), maximize: w.can_maximize(),
+            close: w.can_close(), skipTaskbar: w.is_skip_taskbar(), focus: w.has_focus(),
+            shown: !w.minimized && w.showing_on_its_workspace()};
+  });
+})()
+"""
+
+# Leaves the Overview once the shell has started up; whether it is left.
+LEAVE_OVERVIEW = """
+(() => {
+  const Main = imports.ui.main;
+  if (Main.layoutManager._startingUp)
+    return false;
+  Main.overview.hide();
+  return !Main.overview.visible;
+})()
+"""
+
+# The virtual keyboard and pointer, made once, and how many of them the seat lists.
+DEVICES = """
+(() => {
+  const C = imports.gi.Clutter;
+  const seat = C.get_default_backend().get_default_seat();
+  globalThis.e2eKeyboard ??= seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);
+  globalThis.e2ePointer ??= seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+  return seat.list_devices().filter(d => d.get_device_mode() !== C.InputMode.LOGICAL &&
+      [C.InputDeviceType.KEYBOARD_DEVICE, C.InputDeviceType.POINTER_DEVICE].includes(d.get_device_type())).length;
+})()
+"""
+
+# Key presses through a virtual keyboard of the compositor's own seat, as a keyboard's would come.
+KEYS = """
+(() => {
+  const C = imports.gi.Clutter;
+  if (!globalThis.e2eKeyboard)
+    globalThis.e2eKeyboard = C.get_default_backend().get_default_seat().create_virtual_device(
+        C.InputDeviceType.KEYBOARD_DEVICE);
+  const steps = %s;
+  let t = imports.gi.GLib.get_monotonic_time();
+  for (const [key, down] of steps)
+    globalThis.e2eKeyboard.notify_keyval(t += 1000, C['KEY_' + key],
+                                         down ? C.KeyState.PRESSED : C.KeyState.RELEASED);
+})()
+"""
+
+# The pointer through a virtual pointer device of the compositor's own seat: a move, or a press or release of
+# the left button.
+POINTER = """
+(() => {
+  const C = imports.gi.Clutter;
+  if (!globalThis.e2ePointer)
+    globalThis.e2ePointer = C.get_default_backend().get_default_seat().create_virtual_device(
+        C.InputDeviceType.POINTER_DEVICE);
+  const t = imports.gi.GLib.get_monotonic_time();
+  const [x, y, down] = %s;
+  if (down === null)
+    globalThis.e2ePointer.notify_absolute_motion(t, x, y);
+  else
+    globalThis.e2ePointer.notify_button(t, C.BUTTON_PRIMARY, down ? C.ButtonState.PRESSED : C.ButtonState.RELEASED);
+  return global.get_pointer();
+})()
+"""
+
+# The window the pointer is over as the compositor delivers its events (known after its next pick), or null.
+POINTER_WINDOW = """
+(() => {
+  const seat = imports.gi.Clutter.get_default_backend().get_default_seat();
+  let a = global.stage.get_device_actor(seat.get_pointer(), null);
+  while (a && !(a instanceof imports.gi.Meta.WindowActor))
+    a = a.get_parent();
+  return a ? a.meta_window.get_id() : null;
+})()
+"""
+
+
+def gnome_shell_missing():
+    """Why a GNOME run cannot happen here, or None."""
+    for tool, package in (("gnome-shell", "gnome-shell"), ("Xwayland", "xwayland"), ("dbus-daemon", "dbus-daemon")):
+        if not shutil.which(tool):
+            return f"{tool} is not installed (Debian package {package})"
+    return None
+
+
+class GnomeSession(Session):
+    """GNOME Shell as a player's Wayland session has it, headless on one virtual monitor, with XWayland."""
+
+    platform = None  # the game chooses, as it does when started from its desktop entry
+    socket = "wayland-e2e"
+
+    def __init__(self, name, artifacts):
+        super().__init__(name, artifacts)
+        self._bus = None
+
+    def _start_display(self):
+        self._private_env()
+        socket = os.path.join(self.tmp, "system_bus")
+        conf = os.path.join(self.tmp, "system-bus.conf")
+        with open(conf, "w", encoding="utf-8") as f:
+            f.write(SYSTEM_BUS_CONFIG.format(socket=socket))
+        self._spawn("system bus", ["dbus-daemon", "--nofork", "--config-file", conf],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("the private system bus", lambda: os.path.exists(socket), 10, interval=0.05)
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={socket}"
+        self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_DESKTOP="gnome")
+
+    def _start_wm(self):
+        shell = self._spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
+                                            "--virtual-monitor", f"{MONITOR_W}x{MONITOR_H}",
+                                            "--wayland-display", self.socket],
+                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "shell.log"), "wb"))
+
+        def log_tail():
+            with open(os.path.join(self.tmp, "shell.log"), encoding="utf-8", errors="replace") as f:
+                return "".join(f.readlines()[-15:])
+
+        def answering():
+            if shell.poll() is not None:
+                raise Failure(f"gnome-shell ended at start (status {shell.returncode}):\n{log_tail()}")
+            try:
+                return self.eval("global.display.get_n_monitors()") == 1
+            except Failure:
+                return False
+        try:
+            wait_until("GNOME Shell to answer", answering, 30, interval=0.1)
+        except Failure as e:
+            raise Failure(f"{e}; its log ends:\n{log_tail()}") from None
+        # The shell starts in the Overview, where a window that opens gets no focus: the desktop as a player
+        # has it once they pick a window.
+        wait_until("the Overview to close", lambda: self.eval(LEAVE_OVERVIEW), 10, interval=0.1)
+        wait_until("the virtual keyboard and pointer", lambda: self.eval(DEVICES) == 2, 5, interval=0.05)
+        # The X server mutter runs for X11 clients, and its key.
+        self.env["WAYLAND_DISPLAY"] = self.socket
+        for var in ("DISPLAY", "XAUTHORITY"):
+            value = self.eval(f"imports.gi.GLib.getenv('{var}')")
+            check(value, f"GNOME Shell has no {var}")
+            self.env[var] = value
+
+    def keep_artifacts(self):
+        try:
+            os.makedirs(self.artifact_dir, exist_ok=True)
+            try:
+                self.save_screen(os.path.join(self.artifact_dir, "screen.png"))
+            except Exception as e:
+                print(f"  (no screenshot: {e})")
+            for log in ("game.log", "shell.log"):
+                path = os.path.join(self.tmp, log)
+                if os.path.exists(path):
+                    shutil.copy(path, os.path.join(self.artifact_dir, log))
+            print(f"  artifacts kept in {self.artifact_dir}")
+        except Exception as e:
+            print(f"  could not keep artifacts: {e}")
+
+    # --- the shell ------------------------------------------------------------
+
+    def _call(self, path, interface, method, args, reply):
+        from gi.repository import Gio, GLib
+        if self._bus is None:
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                self.env["DBUS_SESSION_BUS_ADDRESS"],
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+        try:
+            return self._bus.call_sync("org.gnome.Shell", path, interface, method, args, GLib.VariantType(reply),
+                                       Gio.DBusCallFlags.NONE, 10000, None).unpack()
+        except GLib.Error as e:
+            raise Failure(f"{interface}.{method}: {e.message}")
+
+    def eval(self, js):
+        """Runs JavaScript inside the shell; its value, through JSON."""
+        from gi.repository import GLib
+        ok, out = self._call("/org/gnome/Shell", "org.gnome.Shell", "Eval", GLib.Variant("(s)", (js,)), "(bs)")
+        check(ok, f"the shell's Eval failed: {out}")
+        return json.loads(out) if out else None
+
+    def save_screen(self, path):
+        from gi.repository import GLib
+        ok, _ = self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot", "Screenshot",
+                           GLib.Variant("(bbs)", (False, False, os.path.abspath(path))), "(bs)")
+        check(ok, "the shell took no screenshot")
+
+    # --- the game's windows, as mutter has them -------------------------------------
+
+    def shell_windows(self):
+        """The game's windows that mutter manages, each a dict of facts (see WINDOW_FACTS)."""
+        if not self.game_running():
+            return []
+        return self.eval(WINDOW_FACTS % self.game.pid)
+
+    def shell_window(self, title):
+        found = [w for w in self.shell_windows() if w["title"] == title and w["shown"]]
+        check(len(found) <= 1, f"{len(found)} windows titled {title!r}")
+        return found[0] if found else None
+
+    def wait_shell_window(self, title, focused=False, timeout=15):
+        def shown():
+            self.assert_alive()
+            w = self.shell_window(title)
+            return w if w and (w["focus"] or not focused) else None
+        return wait_until(f"window {title!r}" + (" to have the focus" if focused else ""), shown, timeout)
+
+    def wait_shell_window_gone(self, window, timeout=10):
+        """Waits until a window (by its facts) or every window of a title is gone."""
+        if isinstance(window, dict):
+            what, gone = window["title"], lambda: all(w["id"] != window["id"] for w in self.shell_windows())
+        else:
+            what, gone = window, lambda: self.shell_window(window) is None
+        wait_until(f"window {what!r} to go", gone, timeout)
+
+    def close_window(self, window):
+        """The desktop's close of a window: what its title-bar close, Alt+F4 and the Overview's close ask."""
+        self.eval("global.display.list_all_windows().find(w => w.get_id() === %d).delete("
+                  "global.get_current_time())" % window["id"])
+
+    def keys(self, *steps):
+        """Presses (key, True) and releases (key, False) keys by their Clutter names, in order."""
+        self.eval(KEYS % json.dumps([[k, d] for k, d in steps]))
+
+    def tap(self, key, *modifiers):
+        self.keys(*[(m, True) for m in modifiers], (key, True), (key, False),
+                  *[(m, False) for m in reversed(modifiers)])
+
+    def click_client(self, window, x, y):
+        """A left click at x, y of a window's client area, once the pointer is there."""
+        cx, cy, _, _ = window["client"]
+        at = [cx + x, cy + y]
+        if self.eval("global.get_pointer()")[:2] == at:
+            # A pointer that does not move is not picked again: it may still be over a window gone since.
+            aside = [at[0] + 1, at[1]]
+            self.eval(POINTER % json.dumps([*aside, None]))
+            wait_until("the pointer to move", lambda: self.eval("global.get_pointer()")[:2] == aside, 5)
+        self.eval(POINTER % json.dumps([*at, None]))
+        wait_until(f"the pointer at {at} over {window['title']!r}",
+                   lambda: self.eval("global.get_pointer()")[:2] == at and self.eval(POINTER_WINDOW) == window["id"],
+                   5)
+        self.eval(POINTER % json.dumps([*at, True]))
+        self.eval(POINTER % json.dumps([*at, False]))
