@@ -28,7 +28,7 @@ SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 </busconfig>
 """
 
-# One window of the game as mutter knows it.
+# The game's windows as mutter knows them; one is drawn once its first frame is on the screen.
 WINDOW_FACTS = """
 (() => {
   const M = imports.gi.Meta;
@@ -39,18 +39,21 @@ WINDOW_FACTS = """
             csd: w.is_client_decorated(), decorated: w.decorated, frame: [f.x, f.y, f.width, f.height],
             client: [c.x, c.y, c.width, c.height], minimize: w.can_minimize(), maximize: w.can_maximize(),
             close: w.can_close(), skipTaskbar: w.is_skip_taskbar(), focus: w.has_focus(),
-            shown: !w.minimized && w.showing_on_its_workspace()};
+            shown: !w.minimized && w.showing_on_its_workspace(),
+            drawn: !!w.get_compositor_private() && w.get_compositor_private().opacity === 255};
   });
 })()
 """
 
-# Leaves the Overview once the shell has started up; whether it is left.
+# Leaves the Overview once the shell has started up, and the animations; whether it is left.
 LEAVE_OVERVIEW = """
 (() => {
   const Main = imports.ui.main;
   if (Main.layoutManager._startingUp)
     return false;
   Main.overview.hide();
+  // Without the animations of windows opening and closing, a screenshot shows them as they are now.
+  new imports.gi.Gio.Settings({schema_id: 'org.gnome.desktop.interface'}).set_boolean('enable-animations', false);
   return !Main.overview.visible;
 })()
 """
@@ -210,6 +213,11 @@ class GnomeSession(Session):
         ok, out = self._call("/org/gnome/Shell", "org.gnome.Shell", "Eval", GLib.Variant("(s)", (js,)), "(bs)")
         check(ok, f"the shell's Eval failed: {out}")
         return json.loads(out) if out else None
+
+    def save_screen_drawn(self, path):
+        """A screenshot once each shown window of the game has its first frame on the screen."""
+        wait_until("the game's windows drawn", lambda: all(w["drawn"] for w in self.shell_windows() if w["shown"]), 5)
+        self.save_screen(path)
 
     def save_screen(self, path):
         from gi.repository import GLib

@@ -9,7 +9,7 @@ import os
 import test_boltwhirl as bw
 import test_mouse as mo
 from desktop import MONITOR_H, MONITOR_W, GnomeSession, gnome_shell_missing
-from harness import Failure, Role, check, wait_until
+from harness import Failure, Role, check, holds, wait_until
 
 SESSION = GnomeSession
 SKIPPED = gnome_shell_missing  # run.py skips the suite when this names a reason
@@ -80,7 +80,7 @@ def farewell_then_exit(s, game, centred=True):
 def shot(s, name):
     if SHOTS:
         os.makedirs(SHOTS, exist_ok=True)
-        s.save_screen(os.path.join(SHOTS, name))
+        s.save_screen_drawn(os.path.join(SHOTS, name))
 
 
 def mouse(s, binary):
@@ -96,14 +96,15 @@ def mouse(s, binary):
     s.click_client(main, x + w // 2, y + h // 2)
     difficulty = as_designed(s, "difficulty")
     one_entry(s)
-    shot(s, "gnome-mouse.png")
     s.close_window(difficulty)
     s.wait_shell_window_gone(mo.DIFFICULTY_TITLE)
     check(s.game_running() and s.shell_window(mo.TITLE), "the difficulty window's close ended more than itself")
 
     x, y, w, h = mo.BUTTONS["ПОМОЩЬ"]
     s.click_client(s.wait_shell_window(mo.TITLE, focused=True), x + w // 2, y + h // 2)
-    answer(s, centred_box(s, "Information", mo.HELP1))
+    box = centred_box(s, "Information", mo.HELP1)
+    shot(s, "gnome-mouse.png")
+    answer(s, box)
     answer(s, centred_box(s, "Information", pattern=mo.HELP2))
 
     s.close_window(s.wait_shell_window(mo.TITLE, focused=True))
@@ -130,8 +131,8 @@ def start_round(s, binary):
 
 
 def boltwhirl(s, binary):
-    """Болтокрут as designed on GNOME; the desktop's close of the game window, of the menu and Alt+F4 on the
-    menu each bring the farewell and a clean exit."""
+    """Болтокрут as designed on GNOME; Alt+F4 on the game window, which has no close, does nothing; the desktop's
+    close of the game window, of the menu and Alt+F4 on the menu each bring the farewell and a clean exit."""
     s.start_game(binary, "/")
     menu = as_designed(s, "menu")
     one_entry(s)
@@ -143,11 +144,14 @@ def boltwhirl(s, binary):
     game = as_designed(s, "game")
     check(s.shell_window(bw.MENU) is None, f"the menu {menu['title']!r} is shown with the game")
     one_entry(s)
+    # Designed without a close box, the game window offers mutter no close (Qt leaves it out of the Motif
+    # hints): Alt+F4 does nothing there.
+    s.wait_shell_window(bw.GAME, focused=True)
+    s.tap("F4", "Alt_L")
+    check(holds(lambda: s.shell_window(bw.GAME) and not s.boxes(), 0.5), "Alt+F4 on the game window did something")
     s.close_window(game)
     farewell_then_exit(s, bw)
 
-    # Designed without a close box, the game window offers mutter no close (Qt leaves it out of the Motif
-    # hints): Alt+F4 does nothing there, and the Overview shows no close button on it.
     s.start_game(binary, "/")
     s.close_window(s.wait_shell_window(bw.MENU, focused=True))
     farewell_then_exit(s, bw)
