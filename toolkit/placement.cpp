@@ -73,11 +73,17 @@ private:
   void replace() {
     if (!window_->isVisible())
       return;
-    const QMargins m = frameOf(window_);
+    QWindow* handle = window_->windowHandle();
+    const QMargins read = frameOf(window_);
+    // Until the window is on the screen, no frame yet means one not made
+    // yet; and a frame is never smaller than what it holds: while KWin is
+    // still making one under XWayland, Qt reads it as 1x1 and gives negative
+    // margins. Either way the frame guessed or last known stands.
+    const bool known = (!read.isNull() || (handle && handle->isExposed())) && read.left() >= 0 &&
+                       read.top() >= 0 && read.right() >= 0 && read.bottom() >= 0;
+    const QMargins m = known ? read : used_;
     const QPoint want = target(m);
     const QPoint now = window_->geometry().topLeft() - QPoint(m.left(), m.top());
-    if (m == used_ && now == want)
-      return;
     used_ = m;
     if (now != want)
       window_->setGeometry(QRect(want + QPoint(m.left(), m.top()), window_->size()));

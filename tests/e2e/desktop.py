@@ -6,6 +6,7 @@ from the desktop itself: mutter's windows, input devices and screenshots through
 
 import json
 import os
+import re
 import shutil
 import subprocess
 
@@ -128,6 +129,7 @@ class GnomeSession(Session):
 
     platform = None  # the game chooses, as it does when started from its desktop entry
     socket = "wayland-e2e"
+    desktop = "gnome"
 
     def __init__(self, name, artifacts):
         super().__init__(name, artifacts)
@@ -281,3 +283,162 @@ class GnomeSession(Session):
                    5)
         self.eval(POINTER % json.dumps([*at, True]))
         self.eval(POINTER % json.dumps([*at, False]))
+
+
+def kwin_missing():
+    """Why a KDE Plasma run cannot happen here, or None."""
+    for tool, package in (("kwin_wayland", "kwin-wayland"), ("Xwayland", "xwayland"),
+                          ("dbus-daemon", "dbus-daemon")):
+        if not shutil.which(tool):
+            return f"{tool} is not installed (Debian package {package})"
+    return None
+
+
+# The game's windows as KWin knows them (Plasma 5's clientList, Plasma 6's windowList), printed to KWin's log
+# after a marker.
+KWIN_WINDOWS = """
+const all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+const out = all.filter(w => w.pid === %d).map(w => ({
+  id: String(w.internalId), title: w.caption, x11: !!w.windowId, decorated: !w.noBorder,
+  frame: [w.frameGeometry.x, w.frameGeometry.y, w.frameGeometry.width, w.frameGeometry.height],
+  minimize: w.minimizable, maximize: w.maximizable, close: w.closeable, skipTaskbar: w.skipTaskbar,
+  focus: w.active, shown: !w.minimized && !w.hidden, wid: w.windowId || 0}));
+print("%s" + JSON.stringify(out));
+"""
+
+KWIN_CLOSE = """
+const all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+all.filter(w => String(w.internalId) === "%s").forEach(w => w.closeWindow());
+print("%s" + "true");
+"""
+
+
+class KwinSession(Session):
+    """KDE Plasma's compositor as a player's Wayland session has it: kwin_wayland on a virtual output, with
+    XWayland. Window facts and closes come from KWin scripts loaded over D-Bus; presses go through the
+    accessibility bus (KWin takes no input from a script)."""
+
+    platform = None
+    socket = "wayland-e2e"
+    desktop = "kde"
+
+    def __init__(self, name, artifacts):
+        super().__init__(name, artifacts)
+        self._bus = None
+        self._scripts = 0
+
+    def _start_display(self):
+        self._private_env()
+        self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE", XDG_SESSION_DESKTOP="KDE",
+                        KDE_FULL_SESSION="true")
+
+    def _start_wm(self):
+        # The packaged binary carries a file capability (to raise its scheduling priority) that a root without
+        # it cannot take up; a copy carries none.
+        kwin = os.path.join(self.tmp, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        # KWin starts its Xwayland and then the programs named on its command line, with the display's
+        # variables: this one reports them.
+        report = os.path.join(self.tmp, "display-env")
+        reporter = os.path.join(self.tmp, "report-env")
+        with open(reporter, "w", encoding="utf-8") as f:
+            f.write(f'#!/bin/sh\nenv > "{report}.new" && mv "{report}.new" "{report}"\nexec sleep 100000\n')
+        os.chmod(reporter, 0o755)
+        self.log = os.path.join(self.tmp, "kwin.log")
+        env = dict(self.env, QT_LOGGING_RULES="kwin_scripting=true")
+        kwin_proc = self._spawn("kwin", [kwin, "--virtual", "--width", str(MONITOR_W), "--height", str(MONITOR_H),
+                                         "--xwayland", "--socket", self.socket, "--no-lockscreen",
+                                         "--no-global-shortcuts", "--no-kactivities", reporter],
+                                env=env, stdout=open(self.log, "ab"), stderr=subprocess.STDOUT)
+
+        def reported():
+            check(kwin_proc.poll() is None, f"kwin_wayland ended at start (status {kwin_proc.returncode})")
+            return os.path.exists(report)
+        wait_until("KWin and its Xwayland", reported, 30, interval=0.05)
+        with open(report, encoding="utf-8", errors="replace") as f:
+            seen = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        for var in ("DISPLAY", "XAUTHORITY"):
+            if seen.get(var):
+                self.env[var] = seen[var]
+        check(self.env.get("DISPLAY"), "KWin started no Xwayland")
+        self.env["WAYLAND_DISPLAY"] = self.socket
+
+    def keep_artifacts(self):
+        try:
+            os.makedirs(self.artifact_dir, exist_ok=True)
+            for log in ("game.log", "kwin.log"):
+                path = os.path.join(self.tmp, log)
+                if os.path.exists(path):
+                    shutil.copy(path, os.path.join(self.artifact_dir, log))
+            print(f"  artifacts kept in {self.artifact_dir}")
+        except Exception as e:
+            print(f"  could not keep artifacts: {e}")
+
+    # --- KWin scripts ---------------------------------------------------------------
+
+    def _call(self, path, interface, method, args, reply):
+        from gi.repository import Gio, GLib
+        if self._bus is None:
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                self.env["DBUS_SESSION_BUS_ADDRESS"],
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+        try:
+            result = self._bus.call_sync("org.kde.KWin", path, interface, method, args,
+                                         GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE,
+                                         10000, None)
+            return result.unpack() if result is not None else None
+        except GLib.Error as e:
+            raise Failure(f"{interface}.{method}: {e.message}")
+
+    def script(self, source_with_marker):
+        """Runs a KWin script whose source holds %s where its marker goes; returns what it printed after it,
+        through JSON."""
+        from gi.repository import GLib
+        self._scripts += 1
+        name = f"e2e{self._scripts}"
+        marker = f"E2E-{name}:"
+        path = os.path.join(self.tmp, name + ".js")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(source_with_marker.replace("%s", marker))
+        (sid,) = self._call("/Scripting", "org.kde.kwin.Scripting", "loadScript", GLib.Variant("(ss)", (path, name)),
+                            "(i)")
+        check(sid >= 0, f"KWin did not load script {path}")
+        for object_path in (f"/Scripting/Script{sid}", f"/{sid}"):  # Plasma 6, Plasma 5
+            try:
+                self._call(object_path, "org.kde.kwin.Script", "run", None, None)
+                break
+            except Failure:
+                continue
+        else:
+            raise Failure(f"KWin script {sid} could not be run")
+
+        def printed():
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if marker in line:
+                        return [line.split(marker, 1)[1]]
+            return None
+        out = wait_until(f"KWin script {name}", printed, 5, interval=0.02)[0]
+        self._call("/Scripting", "org.kde.kwin.Scripting", "unloadScript", GLib.Variant("(s)", (name,)), "(b)")
+        return json.loads(out)
+
+    # --- the game's windows, as KWin has them ----------------------------------------
+
+    def shell_windows(self):
+        if not self.game_running():
+            return []
+        return self.script(KWIN_WINDOWS % (self.game.pid, "%s"))
+
+    shell_window = GnomeSession.shell_window
+    wait_shell_window = GnomeSession.wait_shell_window
+    wait_shell_window_gone = GnomeSession.wait_shell_window_gone
+
+    def close_window(self, window):
+        """The desktop's close of a window: what its title-bar close, Alt+F4 and the task manager's close ask."""
+        self.script(KWIN_CLOSE % (window["id"], "%s"))
+
+    def client_size(self, window):
+        """The client area's size, from the X server for an X11 window."""
+        out = self.run(["xwininfo", "-id", str(window["wid"])])
+        return int(re.search(r"Width: (\d+)", out).group(1)), int(re.search(r"Height: (\d+)", out).group(1))

@@ -51,6 +51,10 @@ def main():
             print(f"FAIL {args.game}.{name}: no such scenario (known: {', '.join(module.SCENARIOS)})")
             failed += 1
             continue
+        skipped = getattr(fn, "skipped", lambda: None)()  # a scenario's own desktop may be missing
+        if skipped:
+            print(f"SKIP {args.game}.{name}: {skipped}")
+            return SKIP
         t0 = time.monotonic()
         print(f"---- {args.game}.{name}", flush=True)
         session_class = getattr(fn, "session", default_session)  # a scenario may need a desktop of its own

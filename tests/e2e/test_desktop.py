@@ -8,11 +8,10 @@ import os
 
 import test_boltwhirl as bw
 import test_mouse as mo
-from desktop import MONITOR_H, MONITOR_W, GnomeSession, gnome_shell_missing
+from desktop import MONITOR_H, MONITOR_W, GnomeSession, KwinSession, gnome_shell_missing, kwin_missing
 from harness import Failure, Role, check, holds, wait_until
 
 SESSION = GnomeSession
-SKIPPED = gnome_shell_missing  # run.py skips the suite when this names a reason
 
 # Title, outer corner, client size, and the title-bar buttons asked for (minimise, maximise, close).
 WINDOWS = {
@@ -26,14 +25,18 @@ SHOTS = os.environ.get("E2E_DESKTOP_SHOTS")  # a folder to keep a screenshot of 
 
 def as_designed(s, role):
     """The window is shown by XWayland at its designed outer corner and client size, its title bar drawn by the
-    desktop with just the buttons asked for."""
+    desktop with just the buttons asked for (KWin adds minimise whatever is asked)."""
     title, corner, size, (minimize, maximize, close) = WINDOWS[role]
     w = s.wait_shell_window(title)
-    check(w["x11"] and not w["csd"] and w["decorated"], f"{title!r} is not an X11 window the desktop frames: {w}")
+    check(w["x11"] and not w.get("csd") and w["decorated"], f"{title!r} is not an X11 window the desktop frames: {w}")
     check(tuple(w["frame"][:2]) == corner, f"{title!r} at {tuple(w['frame'][:2])}, designed at {corner}")
-    check(tuple(w["client"][2:]) == size, f"{title!r} client area {tuple(w['client'][2:])}, designed {size}")
+    client = tuple(w["client"][2:]) if "client" in w else s.client_size(w)
+    check(client == size, f"{title!r} client area {client}, designed {size}")
     buttons = (w["minimize"], w["maximize"], w["close"])
-    check(buttons == (minimize, maximize, close), f"{title!r} allows (minimise, maximise, close) {buttons}")
+    if isinstance(s, KwinSession):
+        buttons, minimize = buttons[1:], None
+    check(buttons == tuple(b for b in (minimize, maximize, close) if b is not None),
+          f"{title!r} allows (minimise, maximise, close) {(w['minimize'], w['maximize'], w['close'])}")
     return w
 
 
@@ -45,14 +48,14 @@ def one_entry(s):
 def centred_box(s, title, text=None, pattern=None):
     """A box with that text that comes to rest centred on the screen by its frame, with the keyboard's focus.
     Its frame is known only once it is shown: where the guess was wrong, the box moves there then."""
-    s.matching_box(title, text, pattern)
+    box = s.matching_box(title, text, pattern)
     s.wait_shell_window(title, focused=True)
 
     def centred():
         w = s.shell_window(title)
         x, y, width, height = w["frame"]
         centre = (x + width // 2, y + height // 2)
-        return all(abs(a - b) <= 1 for a, b in zip(centre, (MONITOR_W // 2, MONITOR_H // 2))) and w
+        return all(abs(a - b) <= 1 for a, b in zip(centre, (MONITOR_W // 2, MONITOR_H // 2))) and dict(w, box=box)
     try:
         return wait_until(f"box {title!r} centred", centred, 3)
     except Failure:
@@ -60,21 +63,33 @@ def centred_box(s, title, text=None, pattern=None):
 
 
 def answer(s, box):
-    """Enter, as the player presses it, on the box that has the focus; waits for that box to go (the next may
-    open at once with the same title)."""
-    s.tap("Return")
+    """Enter, as the player presses it, on the box that has the focus (under KWin, which takes no input from a
+    script, OK's action); waits for that box to go (the next may open at once with the same title)."""
+    if isinstance(s, KwinSession):
+        s.do_action(box["box"].ok)
+    else:
+        s.tap("Return")
     s.wait_shell_window_gone(box)
 
 
 def farewell_then_exit(s, game, centred=True):
     if centred:
-        centred_box(s, "Warning", game.FAREWELL)
+        box = centred_box(s, "Warning", game.FAREWELL)
     else:  # natively on Wayland the compositor places the box
-        s.matching_box("Warning", game.FAREWELL)
-        s.wait_shell_window("Warning", focused=True)
-    s.tap("Return")
+        box = dict(s.wait_shell_window("Warning", focused=True), box=s.matching_box("Warning", game.FAREWELL))
+    answer(s, box)
     status = s.wait_process_exit(10)
     check(status == 0, f"the game ended with status {status} after the farewell")
+
+
+def press(s, window, caption, rect):
+    """A click on a button of a shown window (under KWin, its action)."""
+    if isinstance(s, KwinSession) or not window["x11"]:
+        frame = wait_until(f"{window['title']!r} on the accessibility bus", lambda: s.find_top(window["title"]), 10)
+        s.do_action(s.find(frame, Role.PUSH_BUTTON, caption))
+    else:
+        x, y, w, h = rect
+        s.click_client(window, x + w // 2, y + h // 2)
 
 
 def shot(s, name):
@@ -92,24 +107,24 @@ def mouse(s, binary):
     s.wait_shell_window(mo.TITLE, focused=True)
     one_entry(s)
 
-    x, y, w, h = mo.BUTTONS["СЛОЖНОСТЬ"]
-    s.click_client(main, x + w // 2, y + h // 2)
+    press(s, main, "СЛОЖНОСТЬ", mo.BUTTONS["СЛОЖНОСТЬ"])
     difficulty = as_designed(s, "difficulty")
     one_entry(s)
     s.close_window(difficulty)
     s.wait_shell_window_gone(mo.DIFFICULTY_TITLE)
     check(s.game_running() and s.shell_window(mo.TITLE), "the difficulty window's close ended more than itself")
 
-    x, y, w, h = mo.BUTTONS["ПОМОЩЬ"]
-    s.click_client(s.wait_shell_window(mo.TITLE, focused=True), x + w // 2, y + h // 2)
+    press(s, s.wait_shell_window(mo.TITLE, focused=True), "ПОМОЩЬ", mo.BUTTONS["ПОМОЩЬ"])
     box = centred_box(s, "Information", mo.HELP1)
-    shot(s, "gnome-mouse.png")
+    shot(s, f"{s.desktop}-mouse.png")
     answer(s, box)
     answer(s, centred_box(s, "Information", pattern=mo.HELP2))
 
     s.close_window(s.wait_shell_window(mo.TITLE, focused=True))
     farewell_then_exit(s, mo)
 
+    if isinstance(s, KwinSession):
+        return  # KWin takes no keys from a script; its Alt+F4 asks the same close
     s.start_game(binary, cwd)
     s.wait_shell_window(mo.TITLE, focused=True)
     s.tap("F4", "Alt_L")
@@ -119,43 +134,52 @@ def mouse(s, binary):
 def start_round(s, binary):
     s.start_game(binary, "/")
     menu = s.wait_shell_window(bw.MENU, focused=True)
+    press(s, menu, "Новая Игра!!!", bw.MENU_BUTTONS["Новая Игра!!!"])
     if menu["x11"]:
-        x, y, w, h = bw.MENU_BUTTONS["Новая Игра!!!"]
-        s.click_client(menu, x + w // 2, y + h // 2)
-    else:  # Qt draws the title bar inside the window: pressed through its action, as a screen reader does
-        frame = wait_until("the menu on the accessibility bus", lambda: s.find_top(bw.MENU), 10)
-        s.do_action(s.find(frame, Role.PUSH_BUTTON, "Новая Игра!!!"))
-    answer(s, centred_box(s, "Information", bw.INSTRUCTION) if menu["x11"] else s.wait_shell_window(
-        "Information", focused=True))
+        answer(s, centred_box(s, "Information", bw.INSTRUCTION))
+    else:
+        answer(s, dict(s.wait_shell_window("Information", focused=True), box=s.matching_box("Information",
+                                                                                          bw.INSTRUCTION)))
     return s.wait_shell_window(bw.GAME, focused=True)
 
 
 def boltwhirl(s, binary):
-    """Болтокрут as designed on GNOME; Alt+F4 on the game window, which has no close, does nothing; the desktop's
-    close of the game window, of the menu and Alt+F4 on the menu each bring the farewell and a clean exit."""
+    """Болтокрут as designed; the desktop offers no close of the game window, which has none; a close sent to
+    it all the same, the desktop's close of the menu and Alt+F4 on the menu each bring the farewell and a clean
+    exit."""
     s.start_game(binary, "/")
     menu = as_designed(s, "menu")
     one_entry(s)
-    x, y, w, h = bw.MENU_BUTTONS["Новая Игра!!!"]
-    s.click_client(s.wait_shell_window(bw.MENU, focused=True), x + w // 2, y + h // 2)
+    press(s, s.wait_shell_window(bw.MENU, focused=True), "Новая Игра!!!", bw.MENU_BUTTONS["Новая Игра!!!"])
     box = centred_box(s, "Information", bw.INSTRUCTION)
-    shot(s, "gnome-boltwhirl.png")
+    shot(s, f"{s.desktop}-boltwhirl.png")
     answer(s, box)
     game = as_designed(s, "game")
     check(s.shell_window(bw.MENU) is None, f"the menu {menu['title']!r} is shown with the game")
     one_entry(s)
-    # Designed without a close box, the game window offers mutter no close (Qt leaves it out of the Motif
-    # hints): Alt+F4 does nothing there.
+    # Designed without a close box, the game window offers the desktop no close (Qt leaves it out of the Motif
+    # hints): mutter's Alt+F4 and KWin's close do nothing there.
     s.wait_shell_window(bw.GAME, focused=True)
-    s.tap("F4", "Alt_L")
-    check(holds(lambda: s.shell_window(bw.GAME) and not s.boxes(), 0.5), "Alt+F4 on the game window did something")
-    s.close_window(game)
-    farewell_then_exit(s, bw)
+    if isinstance(s, KwinSession):
+        s.close_window(game)
+    else:
+        s.tap("F4", "Alt_L")
+    check(holds(lambda: s.shell_window(bw.GAME) and not s.boxes(), 0.5), "the desktop closed the game window")
+    if not isinstance(s, KwinSession):
+        # A close sent all the same (mutter's own, which its menus leave out here; a taskbar that offers one)
+        # ends the program with the farewell.
+        s.close_window(game)
+        farewell_then_exit(s, bw)
+        s.start_game(binary, "/")
+    else:
+        press(s, game, "МЕНЮ", bw.MENU_BUTTON)
+        s.wait_shell_window_gone(bw.GAME)
 
-    s.start_game(binary, "/")
     s.close_window(s.wait_shell_window(bw.MENU, focused=True))
     farewell_then_exit(s, bw)
 
+    if isinstance(s, KwinSession):
+        return
     s.start_game(binary, "/")
     s.wait_shell_window(bw.MENU, focused=True)
     s.tap("F4", "Alt_L")
@@ -197,4 +221,31 @@ def withoutXServer(s, binary):
 
 withoutXServer.session = GnomeWithoutXSession
 
-SCENARIOS = {"mouse": mouse, "boltwhirl": boltwhirl, "nativeCloses": nativeCloses, "withoutXServer": withoutXServer}
+class NativeKwinSession(KwinSession):
+    platform = "wayland"
+
+
+def kdeMouse(s, binary):
+    """Arrowlark as designed under KWin (which adds minimise to every title bar), with every close of KWin's."""
+    mouse(s, binary)
+
+
+def kdeBoltwhirl(s, binary):
+    """Болтокрут as designed under KWin, with every close of KWin's."""
+    boltwhirl(s, binary)
+
+
+def kdeNativeCloses(s, binary):
+    """KWin's close of Болтокрут's game window natively on Wayland brings the farewell and a clean exit."""
+    nativeCloses(s, binary)
+
+
+kdeMouse.session = kdeBoltwhirl.session = KwinSession
+kdeNativeCloses.session = NativeKwinSession
+# run.py skips a scenario whose desktop is missing.
+for scenario in (mouse, boltwhirl, nativeCloses, withoutXServer):
+    scenario.skipped = gnome_shell_missing
+for scenario in (kdeMouse, kdeBoltwhirl, kdeNativeCloses):
+    scenario.skipped = kwin_missing
+
+SCENARIOS = {"kdeMouse": kdeMouse, "kdeBoltwhirl": kdeBoltwhirl, "kdeNativeCloses": kdeNativeCloses, "mouse": mouse, "boltwhirl": boltwhirl, "nativeCloses": nativeCloses, "withoutXServer": withoutXServer}
