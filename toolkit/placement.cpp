@@ -32,6 +32,13 @@ QMargins frameOf(const QWidget* w) {
   return w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
 }
 
+bool isFrame(QMargins m) {
+  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+// The last frame the window manager gave a window of ours.
+QMargins lastFrame;
+
 // Watches one window until the window system has shown it with its frame,
 // placing it again whenever the frame it was placed by turns out different.
 class FramePlacer : public QObject {
@@ -73,15 +80,16 @@ private:
   void replace() {
     if (!window_->isVisible())
       return;
-    QWindow* handle = window_->windowHandle();
     const QMargins read = frameOf(window_);
-    // Until the window is on the screen, no frame yet means one not made
-    // yet; and a frame is never smaller than what it holds: while KWin is
-    // still making one under XWayland, Qt reads it as 1x1 and gives negative
-    // margins. Either way the frame guessed or last known stands.
-    const bool known = (!read.isNull() || (handle && handle->isExposed())) && read.left() >= 0 &&
-                       read.top() >= 0 && read.right() >= 0 && read.bottom() >= 0;
+    // No frame where one was guessed is one not made yet (KWin frames a
+    // window after it is shown); and a frame is never smaller than what it
+    // holds: while KWin is still making one under XWayland, Qt reads it as
+    // 1x1 and gives negative margins. Either way the frame guessed or last
+    // known stands.
+    const bool known = (!read.isNull() || used_.isNull()) && isFrame(read);
     const QMargins m = known ? read : used_;
+    if (known && !read.isNull())
+      lastFrame = read;
     const QPoint want = target(m);
     const QPoint now = window_->geometry().topLeft() - QPoint(m.left(), m.top());
     used_ = m;
@@ -101,9 +109,17 @@ void placeByFrame(QWidget* window, std::function<QPoint(QSize outer)> where) {
   for (QObject* child : children)
     if (auto* old = dynamic_cast<FramePlacer*>(child))
       delete old;  // not one of the window's controls: safe while iterating a copy
+  // The window's own frame, else that of the active window, else of any
+  // shown one (between two boxes none is active), else the last one seen.
   QMargins guess = frameOf(window);
-  if (guess.isNull())
+  if (guess.isNull() || !isFrame(guess))
     guess = frameOf(QApplication::activeWindow());
+  const QWidgetList shown = QApplication::topLevelWidgets();
+  for (QWidget* other : shown)
+    if ((guess.isNull() || !isFrame(guess)) && other != window && other->isVisible())
+      guess = frameOf(other);
+  if (guess.isNull() || !isFrame(guess))
+    guess = lastFrame;
   new FramePlacer(window, std::move(where), guess);
 }
 

@@ -37,7 +37,7 @@ WINDOW_FACTS = """
     const f = w.get_frame_rect();
     const c = w.frame_rect_to_client_rect(f);
     return {id: w.get_id(), title: w.get_title(), x11: w.get_client_type() === M.WindowClientType.X11,
-            csd: w.is_client_decorated(), decorated: w.decorated, frame: [f.x, f.y, f.width, f.height],
+            csd: w.is_client_decorated ? w.is_client_decorated() : !w.decorated, decorated: w.decorated, frame: [f.x, f.y, f.width, f.height],
             client: [c.x, c.y, c.width, c.height], minimize: w.can_minimize(), maximize: w.can_maximize(),
             close: w.can_close(), skipTaskbar: w.is_skip_taskbar(), focus: w.has_focus(),
             shown: !w.minimized && w.showing_on_its_workspace(),
@@ -49,8 +49,18 @@ WINDOW_FACTS = """
 # Leaves the Overview once the shell has started up, and the animations; whether it is left.
 LEAVE_OVERVIEW = """
 (() => {
-  const Main = imports.ui.main;
-  if (Main.layoutManager._startingUp)
+  // GNOME 45 and later are ES modules, which the old importer cannot load: there the module is asked for,
+  // and the next call finds it.
+  globalThis.e2eMain ??= (() => {
+    try {
+      return imports.ui.main;
+    } catch (e) {
+      import('resource:///org/gnome/shell/ui/main.js').then(m => { globalThis.e2eMain = m; });
+      return undefined;
+    }
+  })();
+  const Main = globalThis.e2eMain;
+  if (!Main || Main.layoutManager._startingUp)
     return false;
   Main.overview.hide();
   // Without the animations of windows opening and closing, a screenshot shows them as they are now.
@@ -245,7 +255,10 @@ class GnomeSession(Session):
             self.assert_alive()
             w = self.shell_window(title)
             return w if w and (w["focus"] or not focused) else None
-        return wait_until(f"window {title!r}" + (" to have the focus" if focused else ""), shown, timeout)
+        try:
+            return wait_until(f"window {title!r}" + (" to have the focus" if focused else ""), shown, timeout)
+        except Failure as e:
+            raise Failure(f"{e}; the game's windows: {self.shell_windows()}") from None
 
     def wait_shell_window_gone(self, window, timeout=10):
         """Waits until a window (by its facts) or every window of a title is gone."""
@@ -316,7 +329,8 @@ print("%s" + "true");
 class KwinSession(Session):
     """KDE Plasma's compositor as a player's Wayland session has it: kwin_wayland on a virtual output, with
     XWayland. Window facts and closes come from KWin scripts loaded over D-Bus; presses go through the
-    accessibility bus (KWin takes no input from a script)."""
+    accessibility bus (KWin takes no input from a script). No screenshots: KWin gives them only to programs
+    with a desktop entry that asks for its screenshot interface."""
 
     platform = None
     socket = "wayland-e2e"
@@ -345,7 +359,7 @@ class KwinSession(Session):
             f.write(f'#!/bin/sh\nenv > "{report}.new" && mv "{report}.new" "{report}"\nexec sleep 100000\n')
         os.chmod(reporter, 0o755)
         self.log = os.path.join(self.tmp, "kwin.log")
-        env = dict(self.env, QT_LOGGING_RULES="kwin_scripting=true")
+        env = dict(self.env, QT_LOGGING_RULES="kwin_scripting=true")  # scripts print to KWin's log
         kwin_proc = self._spawn("kwin", [kwin, "--virtual", "--width", str(MONITOR_W), "--height", str(MONITOR_H),
                                          "--xwayland", "--socket", self.socket, "--no-lockscreen",
                                          "--no-global-shortcuts", "--no-kactivities", reporter],
@@ -428,7 +442,13 @@ class KwinSession(Session):
     def shell_windows(self):
         if not self.game_running():
             return []
-        return self.script(KWIN_WINDOWS % (self.game.pid, "%s"))
+        found = self.script(KWIN_WINDOWS % (self.game.pid, "%s"))
+        # Plasma 6 tells scripts no X11 window id: an X11 window is one the X server has by that title.
+        for w in found:
+            if not w["x11"]:
+                ids = [x.wid for x in self.windows(w["title"])]
+                w.update(x11=bool(ids), wid=ids[0] if ids else 0)
+        return found
 
     shell_window = GnomeSession.shell_window
     wait_shell_window = GnomeSession.wait_shell_window

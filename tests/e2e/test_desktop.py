@@ -93,7 +93,7 @@ def press(s, window, caption, rect):
 
 
 def shot(s, name):
-    if SHOTS:
+    if SHOTS and isinstance(s, GnomeSession):
         os.makedirs(SHOTS, exist_ok=True)
         s.save_screen_drawn(os.path.join(SHOTS, name))
 
