@@ -285,11 +285,13 @@ class GnomeSession(Session):
         """A left click at x, y of a window's client area, once the pointer is there."""
         cx, cy, _, _ = window["client"]
         at = [cx + x, cy + y]
-        if self.eval("global.get_pointer()")[:2] == at:
-            # A pointer that does not move is not picked again: it may still be over a window gone since.
-            aside = [at[0] + 1, at[1]]
-            self.eval(POINTER % json.dumps([*aside, None]))
-            wait_until("the pointer to move", lambda: self.eval("global.get_pointer()")[:2] == aside, 5)
+        # From off the window first: the pointer then enters it, and the compositor has told the window
+        # where the pointer is before the press (a pointer that does not move is not picked again, and may
+        # still count as over a window gone since).
+        aside = [0, MONITOR_H - 1]
+        self.eval(POINTER % json.dumps([*aside, None]))
+        wait_until("the pointer off the window", lambda: self.eval("global.get_pointer()")[:2] == aside and
+                   self.eval(POINTER_WINDOW) != window["id"], 5)
         self.eval(POINTER % json.dumps([*at, None]))
         wait_until(f"the pointer at {at} over {window['title']!r}",
                    lambda: self.eval("global.get_pointer()")[:2] == at and self.eval(POINTER_WINDOW) == window["id"],
