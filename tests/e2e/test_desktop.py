@@ -5,6 +5,7 @@ entry per game, and every close the desktop sends ending in the farewell and a c
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 import os
+import re
 
 import test_boltwhirl as bw
 import test_mouse as mo
@@ -24,20 +25,52 @@ SHOTS = os.environ.get("E2E_DESKTOP_SHOTS")  # a folder to keep a screenshot of 
 
 
 def as_designed(s, role):
-    """The window is shown by XWayland at its designed outer corner and client size, its title bar drawn by the
-    desktop with just the buttons asked for (KWin adds minimise whatever is asked)."""
+    """The window comes to rest shown by XWayland at its designed outer corner and client size, its title bar
+    drawn by the desktop with just the buttons asked for (KWin adds minimise whatever is asked). The window
+    manager frames a window after it is mapped: until then it stands where its client area does."""
     title, corner, size, (minimize, maximize, close) = WINDOWS[role]
-    w = s.wait_shell_window(title)
-    check(w["x11"] and not w.get("csd") and w["decorated"], f"{title!r} is not an X11 window the desktop frames: {w}")
-    check(tuple(w["frame"][:2]) == corner, f"{title!r} at {tuple(w['frame'][:2])}, designed at {corner}")
-    client = tuple(w["client"][2:]) if "client" in w else s.client_size(w)
-    check(client == size, f"{title!r} client area {client}, designed {size}")
-    buttons = (w["minimize"], w["maximize"], w["close"])
-    if isinstance(s, KwinSession):
-        buttons, minimize = buttons[1:], None
-    check(buttons == tuple(b for b in (minimize, maximize, close) if b is not None),
-          f"{title!r} allows (minimise, maximise, close) {(w['minimize'], w['maximize'], w['close'])}")
-    return w
+    kwin = isinstance(s, KwinSession)
+    asked = tuple(b for b in ((None if kwin else minimize), maximize, close) if b is not None)
+
+    def faults(w):
+        found = []
+        if not (w["x11"] and not w.get("csd") and w["decorated"]):
+            found.append("not an X11 window the desktop frames")
+        if tuple(w["frame"][:2]) != corner:
+            found.append(f"at {tuple(w['frame'][:2])}, designed at {corner}")
+        client = tuple(w["client"][2:]) if "client" in w else s.client_size(w)
+        if client != size:
+            found.append(f"client area {client}, designed {size}")
+        if "client" in w and w["client"][3] == w["frame"][3]:
+            found.append("not framed yet")
+        buttons = tuple(b for b in ((None if kwin else w["minimize"]), w["maximize"], w["close"]) if b is not None)
+        if buttons != asked:
+            found.append(f"allows (minimise, maximise, close) {(w['minimize'], w['maximize'], w['close'])}")
+        return found
+    last = {}
+
+    def at_rest():
+        last["w"] = s.wait_shell_window(title)
+        last["faults"] = faults(last["w"])
+        return not last["faults"] and last["w"]
+    try:
+        return wait_until(f"{title!r} as designed", at_rest, 5)
+    except Failure:
+        raise Failure(f"{title!r}: {'; '.join(last.get('faults', []))}: {last.get('w')}") from None
+
+
+def wait_box(s, title, text=None, pattern=None):
+    """The box of that title (its name can come a moment after the box), with that text."""
+    def titled():
+        s.assert_alive()
+        found = [b for b in s.boxes() if b.title == title and b.ok is not None]
+        return found[0] if found else None
+    box = wait_until(f"box {title!r}", titled, 10)
+    if text is not None:
+        check(box.text == text, f"box text {box.text!r}, expected {text!r}")
+    if pattern is not None:
+        check(re.fullmatch(pattern, box.text), f"box text {box.text!r} does not match {pattern!r}")
+    return box
 
 
 def one_entry(s):
@@ -48,7 +81,7 @@ def one_entry(s):
 def centred_box(s, title, text=None, pattern=None):
     """A box with that text that comes to rest centred on the screen by its frame, with the keyboard's focus.
     Its frame is known only once it is shown: where the guess was wrong, the box moves there then."""
-    box = s.matching_box(title, text, pattern)
+    box = wait_box(s, title, text, pattern)
     s.wait_shell_window(title, focused=True)
 
     def centred():
@@ -76,20 +109,25 @@ def farewell_then_exit(s, game, centred=True):
     if centred:
         box = centred_box(s, "Warning", game.FAREWELL)
     else:  # natively on Wayland the compositor places the box
-        box = dict(s.wait_shell_window("Warning", focused=True), box=s.matching_box("Warning", game.FAREWELL))
+        box = dict(s.wait_shell_window("Warning", focused=True), box=wait_box(s, "Warning", game.FAREWELL))
     answer(s, box)
     status = s.wait_process_exit(10)
     check(status == 0, f"the game ended with status {status} after the farewell")
 
 
 def press(s, window, caption, rect):
-    """A click on a button of a shown window (under KWin, its action)."""
+    """A click on a button of a shown window (under KWin, its action), once the game has the window active."""
+    wait_until(f"{window['title']!r} active in the game", lambda: s.find_top(window["title"]) is not None and
+               s.find_top(window["title"]).getState().contains(s.atspi.STATE_ACTIVE), 10)
     if isinstance(s, KwinSession) or not window["x11"]:
         frame = wait_until(f"{window['title']!r} on the accessibility bus", lambda: s.find_top(window["title"]), 10)
         s.do_action(s.find(frame, Role.PUSH_BUTTON, caption))
     else:
+        def framed():  # where the client area is once the desktop has framed the window
+            w = s.shell_window(window["title"])
+            return w if w and w["frame"][3] > w["client"][3] else None
         x, y, w, h = rect
-        s.click_client(window, x + w // 2, y + h // 2)
+        s.click_client(wait_until(f"{window['title']!r} framed", framed, 5), x + w // 2, y + h // 2)
 
 
 def shot(s, name):
@@ -103,8 +141,8 @@ def mouse(s, binary):
     the desktop's close and Alt+F4 of the main window each bring the farewell and a clean exit."""
     cwd = os.path.dirname(binary)
     s.start_game(binary, cwd)
-    main = as_designed(s, "mouse")
-    s.wait_shell_window(mo.TITLE, focused=True)
+    as_designed(s, "mouse")
+    main = s.wait_shell_window(mo.TITLE, focused=True)
     one_entry(s)
 
     press(s, main, "СЛОЖНОСТЬ", mo.BUTTONS["СЛОЖНОСТЬ"])
@@ -138,8 +176,8 @@ def start_round(s, binary):
     if menu["x11"]:
         answer(s, centred_box(s, "Information", bw.INSTRUCTION))
     else:
-        answer(s, dict(s.wait_shell_window("Information", focused=True), box=s.matching_box("Information",
-                                                                                          bw.INSTRUCTION)))
+        answer(s, dict(s.wait_shell_window("Information", focused=True), box=wait_box(s, "Information",
+                                                                                     bw.INSTRUCTION)))
     return s.wait_shell_window(bw.GAME, focused=True)
 
 
