@@ -4,6 +4,7 @@
 #include "toolkit/placement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
@@ -105,6 +106,11 @@ private:
 }  // namespace
 
 void placeByFrame(QWidget* window, std::function<QPoint(QSize outer)> where) {
+  // A Wayland client cannot place its windows: the compositor does. Moving
+  // one all the same as it opened (under Qt 6.8's decoration on GNOME 48)
+  // had its owner drawn with a second title bar inside itself.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return;
   const QObjectList children = window->children();
   for (QObject* child : children)
     if (auto* old = dynamic_cast<FramePlacer*>(child))

@@ -6,6 +6,7 @@ entry per game, and every close the desktop sends ending in the farewell and a c
 
 import os
 import re
+import subprocess
 
 import test_boltwhirl as bw
 import test_mouse as mo
@@ -240,6 +241,51 @@ def nativeCloses(s, binary):
 nativeCloses.session = NativeGnomeSession
 
 
+def frame_pixels(s, window, path):
+    """The raw pixels of a window's frame as the screen shows it, row by row."""
+    x, y, w, h = window["frame"]
+    s.save_screen_drawn(path)
+    return subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"], env=s.env, capture_output=True,
+                          timeout=30, check=True).stdout
+
+
+def clear_rows(window, avoid):
+    """The rows of a window's frame below its title bar that another window leaves clear, as a slice of its
+    pixels: the lowest 40 such rows."""
+    x, y, w, h = window["frame"]
+    ax, ay, aw, ah = avoid["frame"]
+    for top in range(y + h - 40, y + 60, -10):
+        if top >= ay + ah or top + 40 <= ay or x >= ax + aw or x + w <= ax:
+            return slice((top - y) * w * 3, (top - y + 40) * w * 3)
+    raise Failure(f"no rows of {window['title']!r} clear of {avoid['title']!r}")
+
+
+def nativeDrawnOnce(s, binary):
+    """Natively on Wayland, Arrowlark's main window is drawn as before when the difficulty window opens over it
+    and it goes inactive (Qt 6.8's decoration on GNOME 48 drew it a second time inside itself, shifted, when the
+    difficulty window was moved as it opened)."""
+    s.start_game(binary, os.path.dirname(binary))
+
+    def resting():  # where mutter has put it for good: it may place a Wayland window again after mapping it
+        w = s.wait_shell_window(mo.TITLE, focused=True)
+        return w if holds(lambda: s.wait_shell_window(mo.TITLE)["frame"] == w["frame"], 0.3) else None
+    main = wait_until("Arrowlark to come to rest", resting, 10)
+    check(not main["x11"], f"Arrowlark is not a Wayland window: {main}")
+    shot = os.path.join(s.tmp, "screen.png")
+    before = frame_pixels(s, main, shot)
+    frame = wait_until("Arrowlark on the accessibility bus", lambda: s.find_top(mo.TITLE), 10)
+    s.do_action(s.find(frame, Role.PUSH_BUTTON, "СЛОЖНОСТЬ"))
+    difficulty = s.wait_shell_window(mo.DIFFICULTY_TITLE, focused=True)
+    now = s.wait_shell_window(mo.TITLE)
+    check(now["frame"] == main["frame"], f"the main window moved from {main['frame']} to {now['frame']}")
+    rows = clear_rows(main, difficulty)
+    check(holds(lambda: frame_pixels(s, main, shot)[rows] == before[rows], 0.5),
+          "the main window is drawn differently while the difficulty window is open")
+
+
+nativeDrawnOnce.session = NativeGnomeSession
+
+
 class GnomeWithoutXSession(GnomeSession):
     def _start_wm(self):
         super()._start_wm()
@@ -281,9 +327,9 @@ def kdeNativeCloses(s, binary):
 kdeMouse.session = kdeBoltwhirl.session = KwinSession
 kdeNativeCloses.session = NativeKwinSession
 # run.py skips a scenario whose desktop is missing.
-for scenario in (mouse, boltwhirl, nativeCloses, withoutXServer):
+for scenario in (mouse, boltwhirl, nativeCloses, nativeDrawnOnce, withoutXServer):
     scenario.skipped = gnome_shell_missing
 for scenario in (kdeMouse, kdeBoltwhirl, kdeNativeCloses):
     scenario.skipped = kwin_missing
 
-SCENARIOS = {"kdeMouse": kdeMouse, "kdeBoltwhirl": kdeBoltwhirl, "kdeNativeCloses": kdeNativeCloses, "mouse": mouse, "boltwhirl": boltwhirl, "nativeCloses": nativeCloses, "withoutXServer": withoutXServer}
+SCENARIOS = {"kdeMouse": kdeMouse, "kdeBoltwhirl": kdeBoltwhirl, "kdeNativeCloses": kdeNativeCloses, "mouse": mouse, "boltwhirl": boltwhirl, "nativeCloses": nativeCloses, "nativeDrawnOnce": nativeDrawnOnce, "withoutXServer": withoutXServer}
