@@ -78,6 +78,9 @@ mount_root() {
     mount "$@" "$target"
     mounted+=("$target")
   done
+  # What systemd-tmpfiles makes at a boot: GNOME Shell 48 starts its Xwayland only where the folder of X11
+  # sockets is there already.
+  install -d -m 1777 "$root/tmp/.X11-unix"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
   grep -q "$(hostname)" "$root/etc/hosts" 2>/dev/null || printf '127.0.1.1\t%s\n' "$(hostname)" >>"$root/etc/hosts"
   [ -s "$root/etc/machine-id" ] || tr -d - </proc/sys/kernel/random/uuid >"$root/etc/machine-id"

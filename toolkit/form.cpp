@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "toolkit/boundary.h"
@@ -142,6 +143,14 @@ void TForm::Hide() {
     theHost->formHidden(this, wasActive);
 }
 
+void TForm::Close() {
+  QPointer<TForm> self(this);
+  const bool outer = std::exchange(ownClose_, true);
+  close();
+  if (self)
+    ownClose_ = outer;
+}
+
 bool TForm::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && theHost && theHost->formActivated(this) &&
       !runHandler(this, OnActivate))
@@ -156,8 +165,10 @@ void TForm::closeEvent(QCloseEvent* e) {
   const bool isMain = theHost && theHost->MainForm() == this;
   // While the main window is hidden, the window shown in its place carries
   // the program's taskbar entry; the window system's close of it (Alt+F4, a
-  // taskbar's close) is a close of the whole program.
-  if (!isMain && e->spontaneous() && theHost && theHost->MainForm() &&
+  // taskbar's close) is a close of the whole program. Any close but the
+  // program's own Close() is the window system's: Qt 6.4 on Wayland passes
+  // the compositor's close on as QWindow::close(), unmarked as spontaneous.
+  if (!isMain && !ownClose_ && theHost && theHost->MainForm() &&
       !theHost->MainForm()->isVisible()) {
     theHost->CloseRequested();
     return;

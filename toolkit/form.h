@@ -60,8 +60,9 @@ public:
   void Show();
   // Hides; if this was the active window, the main form takes the focus.
   void Hide();
-  // Runs the close handler and its outcome, as the close box does.
-  void Close() { close(); }
+  // Runs the close handler and its outcome, as the close box does. The
+  // program's own close: it never stands for a close of the whole program.
+  void Close();
   bool Visible() const { return isVisible(); }
 
   // The button that Enter presses from anywhere in the window.
@@ -98,6 +99,7 @@ private:
   QPoint designedPos_;
   bool shownOnce_ = false;
   bool closing_ = false;
+  bool ownClose_ = false;
   int wheelAccumulator_ = 0;
   QPointer<TButton> defaultButton_;
 };

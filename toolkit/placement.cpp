@@ -4,6 +4,7 @@
 #include "toolkit/placement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
@@ -31,6 +32,13 @@ namespace {
 QMargins frameOf(const QWidget* w) {
   return w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
 }
+
+bool isFrame(QMargins m) {
+  return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+// The last frame the window manager gave a window of ours.
+QMargins lastFrame;
 
 // Watches one window until the window system has shown it with its frame,
 // placing it again whenever the frame it was placed by turns out different.
@@ -73,11 +81,18 @@ private:
   void replace() {
     if (!window_->isVisible())
       return;
-    const QMargins m = frameOf(window_);
+    const QMargins read = frameOf(window_);
+    // No frame where one was guessed is one not made yet (KWin frames a
+    // window after it is shown); and a frame is never smaller than what it
+    // holds: while KWin is still making one under XWayland, Qt reads it as
+    // 1x1 and gives negative margins. Either way the frame guessed or last
+    // known stands.
+    const bool known = (!read.isNull() || used_.isNull()) && isFrame(read);
+    const QMargins m = known ? read : used_;
+    if (known && !read.isNull())
+      lastFrame = read;
     const QPoint want = target(m);
     const QPoint now = window_->geometry().topLeft() - QPoint(m.left(), m.top());
-    if (m == used_ && now == want)
-      return;
     used_ = m;
     if (now != want)
       window_->setGeometry(QRect(want + QPoint(m.left(), m.top()), window_->size()));
@@ -91,13 +106,26 @@ private:
 }  // namespace
 
 void placeByFrame(QWidget* window, std::function<QPoint(QSize outer)> where) {
+  // A Wayland client cannot place its windows: the compositor does. Moving
+  // one all the same as it opened (under Qt 6.8's decoration on GNOME 48)
+  // had its owner drawn with a second title bar inside itself.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return;
   const QObjectList children = window->children();
   for (QObject* child : children)
     if (auto* old = dynamic_cast<FramePlacer*>(child))
       delete old;  // not one of the window's controls: safe while iterating a copy
+  // The window's own frame, else that of the active window, else of any
+  // shown one (between two boxes none is active), else the last one seen.
   QMargins guess = frameOf(window);
-  if (guess.isNull())
+  if (guess.isNull() || !isFrame(guess))
     guess = frameOf(QApplication::activeWindow());
+  const QWidgetList shown = QApplication::topLevelWidgets();
+  for (QWidget* other : shown)
+    if ((guess.isNull() || !isFrame(guess)) && other != window && other->isVisible())
+      guess = frameOf(other);
+  if (guess.isNull() || !isFrame(guess))
+    guess = lastFrame;
   new FramePlacer(window, std::move(where), guess);
 }
 

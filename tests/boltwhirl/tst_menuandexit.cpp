@@ -64,10 +64,12 @@ private slots:
     QTest::newRow("program closed during a game") << "program close in game";
     // Alt+F4 and a taskbar's close reach the game window, which stands in for the hidden menu.
     QTest::newRow("game window closed by the window system") << "game window close";
+    // Qt 6.4 on Wayland passes the compositor's close on through QWindow::close().
+    QTest::newRow("game window closed by the compositor") << "game window QWindow close";
   }
   void everyWayOutSaysFarewellOnceThenEndsTheProgram() {
     QFETCH(QString, way);
-    if (way == u"program close in game" || way == u"game window close") {
+    if (way == u"program close in game" || way.startsWith(u"game window")) {
       startGame();
       QVERIFY(fmGame->isVisible() && !fmMenu->isVisible());
     }
@@ -87,6 +89,8 @@ private slots:
       fmMenu->close();
     else if (way == u"game window close")
       testing::closeFromWindowSystem(fmGame);
+    else if (way == u"game window QWindow close")
+      fmGame->windowHandle()->close();
     else
       tk::Application->CloseRequested();
     QVERIFY(loopEndsByTerminate());

@@ -400,7 +400,9 @@ class Session:
     def start_game(self, binary, cwd, wrapper=(), args=()):
         """Starts the game with args; wrapper (such as ["nohup"]) runs it in its place, as a shell would."""
         env = dict(self.env)
-        env.update(QT_QPA_PLATFORM=self.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        if self.platform:  # none: the game chooses, as started from its desktop entry
+            env["QT_QPA_PLATFORM"] = self.platform
         log = open(os.path.join(self.tmp, "game.log"), "wb")
         p = subprocess.Popen([*wrapper, binary, *args], cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
                              stdin=subprocess.DEVNULL, start_new_session=True)

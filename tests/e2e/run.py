@@ -26,7 +26,7 @@ SKIP = 77  # CTest's SKIP_RETURN_CODE: the suite cannot run on this machine
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("game", choices=["mouse", "boltwhirl", "a11y", "wayland", "orca", "sound", "wine"], help="the suite: test_GAME.py")
+    ap.add_argument("game", choices=["mouse", "boltwhirl", "a11y", "wayland", "desktop", "orca", "sound", "wine"], help="the suite: test_GAME.py")
     ap.add_argument("scenarios", nargs="*", help="scenario names (all of the game when none)")
     ap.add_argument("--bin", required=True, help="the game's executable")
     ap.add_argument("--artifacts", default=os.path.join(os.getcwd(), "artifacts"),
@@ -51,6 +51,10 @@ def main():
             print(f"FAIL {args.game}.{name}: no such scenario (known: {', '.join(module.SCENARIOS)})")
             failed += 1
             continue
+        skipped = getattr(fn, "skipped", lambda: None)()  # a scenario's own desktop may be missing
+        if skipped:
+            print(f"SKIP {args.game}.{name}: {skipped}")
+            return SKIP
         t0 = time.monotonic()
         print(f"---- {args.game}.{name}", flush=True)
         session_class = getattr(fn, "session", default_session)  # a scenario may need a desktop of its own

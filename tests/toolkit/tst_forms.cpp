@@ -207,17 +207,21 @@ private slots:
 
   // The window shown while the main form is hidden stands in for it: the
   // window system's close of it (Alt+F4, a taskbar's close) ends the program.
+  // Qt 6.4 on Wayland hands the compositor's close to QWindow::close(), which
+  // reaches the form unmarked as spontaneous.
   void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden_data() {
     QTest::addColumn<bool>("mainShown");
-    QTest::addColumn<bool>("byWindowSystem");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("main shown, window system") << true << true << false;
-    QTest::newRow("main hidden, window system") << false << true << true;
-    QTest::newRow("main hidden, the program's own Close") << false << false << false;
+    QTest::newRow("main shown, window system") << true << "window system" << false;
+    QTest::newRow("main hidden, window system") << false << "window system" << true;
+    QTest::newRow("main shown, through QWindow::close") << true << "QWindow" << false;
+    QTest::newRow("main hidden, through QWindow::close") << false << "QWindow" << true;
+    QTest::newRow("main hidden, the program's own Close") << false << "Close" << false;
   }
   void theWindowSystemsCloseOfAnotherFormEndsTheProgramOnlyWhileTheMainFormIsHidden() {
     QFETCH(bool, mainShown);
-    QFETCH(bool, byWindowSystem);
+    QFETCH(QString, how);
     QFETCH(bool, ends);
     int mainCloses = 0, otherCloses = 0;
     main_->OnClose = [&](TCloseAction&) { ++mainCloses; };
@@ -225,8 +229,10 @@ private slots:
     other_->Show();
     if (!mainShown)
       main_->Hide();
-    if (byWindowSystem)
+    if (how == u"window system")
       testing::closeFromWindowSystem(other_);
+    else if (how == u"QWindow")
+      other_->windowHandle()->close();
     else
       other_->Close();
     QCOMPARE(mainCloses, ends ? 1 : 0);

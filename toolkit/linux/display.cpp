@@ -1,4 +1,4 @@
-// linux/display.cpp — the program's QApplication, made to paint over X11 without shared memory.
+// linux/display.cpp — the program's QApplication: XWayland where a Wayland session has it, X11 painting without shared memory.
 // SPDX-FileCopyrightText: 2026 Zorvane
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/display.h"
@@ -11,17 +11,39 @@ namespace tk::detail {
 namespace {
 
 constexpr char kNoMitShm[] = "QT_XCB_NO_MITSHM";
+constexpr char kPlatform[] = "QT_QPA_PLATFORM";
 bool noMitShmIsOurs = false;
+bool platformIsOurs = false;
 
 // Runs inside QApplication's constructor once the platform integration
 // exists (the X11 connection has read the variable) and before anything else
 // of Qt's starts: the D-Bus thread, whose autolaunch forks a bus daemon that
 // outlives the game, comes later. Nothing the game starts inherits our choice.
-void forgetNoMitShm() {
+void forgetOurVariables() {
   if (noMitShmIsOurs) {
     noMitShmIsOurs = false;
     qunsetenv(kNoMitShm);
   }
+  if (platformIsOurs) {
+    platformIsOurs = false;
+    qunsetenv(kPlatform);
+  }
+}
+
+void forgetAtStart() {
+  static const bool added = (qAddPreRoutine(forgetOurVariables), true);
+  Q_UNUSED(added);
+}
+
+// A Wayland session with an X server beside it (XWayland), and no platform
+// asked for by the player (variable or -platform).
+bool xwaylandIsThere(int argc, char** argv) {
+  if (!qEnvironmentVariableIsEmpty(kPlatform) || qEnvironmentVariableIsEmpty("DISPLAY"))
+    return false;
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+      return false;
+  return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 // Whether opening the session bus can start a process: no address given and
@@ -36,6 +58,21 @@ void forgetNoMitShm() {
 }  // namespace
 
 std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
+  // Where a Wayland session has XWayland, the windows go there: the window
+  // manager then places them where they were designed, draws their title bars
+  // with the buttons asked for, and the boxes open centred, which no Wayland
+  // client can ask for. Native Wayland stays for a session without an X
+  // server, should the X server refuse the game, and for a player who asks.
+  // Qt after 6.4 may hand the variable to a bus daemon it launches (below).
+  bool xwayland = xwaylandIsThere(argc, argv);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  xwayland = xwayland && !sessionBusWouldBeLaunched();
+#endif
+  if (xwayland) {
+    qputenv(kPlatform, "xcb;wayland");
+    platformIsOurs = true;
+    forgetAtStart();
+  }
   // On X11 the windows change a few small rectangles at a time. Through
   // shared memory each paint first waits on a round trip to the server and
   // every flush brings an event back; copying those few pixels over the
@@ -52,8 +89,7 @@ std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
   if (choose) {
     qputenv(kNoMitShm, "1");
     noMitShmIsOurs = true;
-    static const bool added = (qAddPreRoutine(forgetNoMitShm), true);
-    Q_UNUSED(added);
+    forgetAtStart();
   }
   return std::make_unique<QApplication>(argc, argv);
 }
