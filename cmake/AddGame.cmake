@@ -4,7 +4,7 @@
 #
 #   add_game(TARGET mouse PACKAGE arrowlark TITLE Arrowlark LIBRARY mouse_forms SOURCES main.cpp
 #            ICON_RC mouse.rc APP_ID net.zorvane.arrowlark [DESKTOP file])
-# PACKAGE names the install component, which is also the Debian package.
+# PACKAGE names the install component, which is also the Debian package (debian/<PACKAGE>.install).
 # APP_ID is the desktop identity: desktop entry, metainfo, icon, WM_CLASS, Wayland app id.
 # DESKTOP names the desktop entry to install (default packaging/<APP_ID>.desktop).
 # TITLE is the program's name in its Windows version resource.
@@ -57,18 +57,11 @@ function(add_game)
     install(DIRECTORY ${pkg}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
             COMPONENT ${G_PACKAGE} FILES_MATCHING PATTERN "${G_APP_ID}.png" PATTERN "${G_APP_ID}.svg")
 
-    # The man page, and the package's own documents: machine-readable copyright and the changelog.
-    set(GAME_PACKAGE ${G_PACKAGE})
-    set(GAME_VERSION ${PROJECT_VERSION}${GAMES_PACKAGE_SUFFIX})
-    configure_file(${pkg}/debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+    # The man page; a package's copyright and changelog come from debian/.
     set(man ${CMAKE_CURRENT_BINARY_DIR}/${G_TARGET}.6.gz)
-    set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
     gzip_for_debian(${pkg}/man/${G_TARGET}.6 ${man})
-    gzip_for_debian(${CMAKE_CURRENT_BINARY_DIR}/changelog ${changelog})
-    add_custom_target(${G_TARGET}_docs ALL DEPENDS ${man} ${changelog})
+    add_custom_target(${G_TARGET}_docs ALL DEPENDS ${man})
     install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT ${G_PACKAGE})
-    install(FILES ${pkg}/debian/copyright ${changelog}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${G_PACKAGE} COMPONENT ${G_PACKAGE})
   endif()
 endfunction()
 

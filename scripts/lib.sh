@@ -93,6 +93,29 @@ unmount_root() {
   mounted=()
 }
 
+# debian_root_tarball VARIANT FILE SUITE PACKAGE...: prints FILE, a tarball (compressed as its name says) of a
+# root of SUITE made by mmdebstrap's VARIANT from this machine's apt sources, with PACKAGE... installed and the
+# package lists kept, so that sbuild, autopkgtest and piuparts find them without updating. Made again when the
+# packages or the sources change, or after a week (security updates).
+debian_root_tarball() {
+  local variant=$1 file=$2 suite=$3 key mirrors
+  shift 3
+  mapfile -t mirrors < <(debian_sources | awk '{ print "deb " $1 " " $2 " main" }')
+  key=$(printf '%s\n' "$suite" "$variant" "$@" "${mirrors[@]}" | sha256sum | cut -c1-16)
+  if [ ! -f "$file" ] || [ "$(cat "$file.key" 2>/dev/null)" != "$key" ] || [ -n "$(find "$file" -mtime +7)" ]; then
+    echo "== making the $suite root $file" >&2
+    debian_proxy_env
+    rm -f "$file" "$file.key"
+    local new=${file%.tar*}.new.tar${file##*.tar} include=()
+    [ $# -eq 0 ] || include=(--include="$(IFS=,; echo "$*")")
+    mmdebstrap --quiet --variant="$variant" --skip=cleanup/apt/lists "${include[@]}" \
+      "$suite" "$new" "${mirrors[@]}" >&2 || return 1
+    mv "$new" "$file" || return 1
+    echo "$key" >"$file.key"
+  fi
+  echo "$file"
+}
+
 # Prints how long a stage took since `stage_begin`.
 stage_begin() { stage_started=$SECONDS; echo "== $*"; stage_name=$*; }
 stage_end() { echo "   ($((SECONDS - stage_started)) s: $stage_name)"; }
