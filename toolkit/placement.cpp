@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -40,8 +41,12 @@ bool isFrame(QMargins m) {
 // The last frame the window manager gave a window of ours.
 QMargins lastFrame;
 
-// Watches one window until the window system has shown it with its frame,
-// placing it again whenever the frame it was placed by turns out different.
+// How long after a window is first on the screen a move that puts it elsewhere is still the window manager's.
+constexpr int kSettleMs = 500;
+
+// Watches one window until the window system has shown it with its frame and
+// settled it, placing it again whenever the frame it was placed by turns out
+// different or the window manager puts it elsewhere.
 class FramePlacer : public QObject {
 public:
   FramePlacer(QWidget* window, std::function<QPoint(QSize)> where, QMargins guess)
@@ -62,10 +67,13 @@ protected:
         replace();
         break;
       case QEvent::Expose:
-        if (watched == window_->windowHandle() && window_->windowHandle()->isExposed()) {
-          // On the screen: the window manager has framed it by now.
+        if (watched == window_->windowHandle() && window_->windowHandle()->isExposed() && !settling_) {
+          // On the screen: the window manager has framed it by now. Where it put the window may still be on
+          // its way (a busy window manager tells the position after the first expose), so moves go on being
+          // mended for a moment; after that a move is the player's.
+          settling_ = true;
           replace();
-          deleteLater();
+          QTimer::singleShot(kSettleMs, this, &QObject::deleteLater);
         }
         break;
       default:
@@ -101,6 +109,7 @@ private:
   QWidget* window_;
   std::function<QPoint(QSize)> where_;
   QMargins used_;
+  bool settling_ = false;
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ QPoint centredIn(QRect area, QSize outer);
 // `where` gives for its outer size. The frame is the window manager's and is
 // known only once the window is on the screen: until then the frame of the
 // active window stands in for it, and the window is placed again when the
-// real one differs.
+// real one differs, or when the window manager puts it elsewhere within half a
+// second of showing it.
 void placeByFrame(QWidget* window, std::function<QPoint(QSize outer)> where);
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -403,6 +404,28 @@ private slots:
     QFETCH(QSize, outer);
     QFETCH(QPoint, placed);
     QCOMPARE(centredIn(screen, outer), placed);
+  }
+
+  // A busy window manager may tell where it put a window only after the window is first on the screen; a move
+  // then is still its own and is mended, while one a moment later is the player's and stays.
+  void aWindowPutElsewhereAsItOpensGoesBackWhileOneMovedLaterStays() {
+    QWidget window;
+    window.resize(300, 140);
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    placeByFrame(&window, [screen](QSize outer) { return centredIn(screen, outer); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint centred = centredIn(screen, window.frameGeometry().size());
+    QTRY_COMPARE(window.pos(), centred);
+
+    window.move(centred + QPoint(0, -20));  // as a window manager that took the corner for the client's
+    QTRY_COMPARE_WITH_TIMEOUT(window.pos(), centred, 400);
+
+    QTest::qWait(700);
+    const QPoint dragged = centred + QPoint(50, 30);
+    window.move(dragged);
+    QTest::qWait(100);
+    QCOMPARE(window.pos(), dragged);
   }
 
   void controlsTellAssistiveTechnologyWhatTheyAre() {
