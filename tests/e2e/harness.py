@@ -311,6 +311,11 @@ class Session:
                 buf += chunk
         os.close(rd)
         self.env["DISPLAY"] = ":" + buf.decode().strip()
+        # The server's core keyboard takes its keymap from the device that last typed: xdotool's first key
+        # switches it to the XTEST keyboard, and every client is told the map changed. openbox then drops and
+        # remakes all its key grabs, and a key that comes meanwhile (the F4 of that first Alt+F4) goes past
+        # it to the game. One key now, before any client is there, makes that switch harmless.
+        self.run(["xdotool", "key", "shift"])
 
     def _start_buses(self):
         out = self.run(["dbus-launch", "--sh-syntax"], timeout=20)
