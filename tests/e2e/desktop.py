@@ -461,10 +461,20 @@ class KwinSession(Session):
     wait_shell_window = GnomeSession.wait_shell_window
     wait_shell_window_gone = GnomeSession.wait_shell_window_gone
 
+    def screenshot_missing(self):
+        """Why KWin offers no screenshots here, or None. Its screenshot effect needs OpenGL compositing: KWin
+        6's virtual output has it only on a GPU's render node, and composites with QPainter without one."""
+        from gi.repository import GLib
+        (loaded,) = self._call("/Effects", "org.kde.kwin.Effects", "isEffectLoaded",
+                               GLib.Variant("(s)", ("screenshot",)), "(b)")
+        return None if loaded else "KWin has no screenshot effect here (it needs OpenGL compositing)"
+
     def save_screen(self, path):
         """The screen as KWin composites it, title bars included, saved by Spectacle as a player's shortcut runs
         it (natively on Wayland, where it asks KWin)."""
         check(shutil.which("spectacle"), "spectacle is not installed (Debian package kde-spectacle)")
+        missing = self.screenshot_missing()
+        check(not missing, missing)
         path = os.path.abspath(path)
         if os.path.exists(path):
             os.remove(path)

@@ -133,6 +133,10 @@ def press(s, window, caption, rect):
 
 def shot(s, name):
     if SHOTS:
+        missing = s.screenshot_missing() if isinstance(s, KwinSession) else None
+        if missing:
+            print(f"  (no screenshot {name}: {missing})")
+            return
         os.makedirs(SHOTS, exist_ok=True)
         s.save_screen_drawn(os.path.join(SHOTS, name))
 
