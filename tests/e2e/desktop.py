@@ -1,6 +1,7 @@
-"""Real desktop sessions for end-to-end runs: GNOME Shell headless on Wayland with XWayland beside it.
-The game starts as a player starts it (no QT_QPA_PLATFORM); what it gets, and every close and keystroke, comes
-from the desktop itself: mutter's windows, input devices and screenshots through org.gnome.Shell.Eval."""
+"""Real desktop sessions for end-to-end runs: GNOME Shell and KWin headless on Wayland with XWayland beside
+them. The game starts as a player starts it (no QT_QPA_PLATFORM); what it gets, and every close, comes from the
+desktop itself: mutter's windows, input devices and screenshots through org.gnome.Shell.Eval; KWin's windows
+through its scripts, its screenshots through Spectacle."""
 # SPDX-FileCopyrightText: 2026 Zorvane
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -331,8 +332,8 @@ print("%s" + "true");
 class KwinSession(Session):
     """KDE Plasma's compositor as a player's Wayland session has it: kwin_wayland on a virtual output, with
     XWayland. Window facts and closes come from KWin scripts loaded over D-Bus; presses go through the
-    accessibility bus (KWin takes no input from a script). No screenshots: KWin gives them only to programs
-    with a desktop entry that asks for its screenshot interface."""
+    accessibility bus (KWin takes no input from a script). Screenshots by Spectacle, which KWin lets take them:
+    KWin gives its screenshot interface only to programs whose desktop entry asks for it."""
 
     platform = None
     socket = "wayland-e2e"
@@ -382,6 +383,10 @@ class KwinSession(Session):
     def keep_artifacts(self):
         try:
             os.makedirs(self.artifact_dir, exist_ok=True)
+            try:
+                self.save_screen(os.path.join(self.artifact_dir, "screen.png"))
+            except Exception as e:
+                print(f"  (no screenshot: {e})")
             for log in ("game.log", "kwin.log"):
                 path = os.path.join(self.tmp, log)
                 if os.path.exists(path):
@@ -455,6 +460,42 @@ class KwinSession(Session):
     shell_window = GnomeSession.shell_window
     wait_shell_window = GnomeSession.wait_shell_window
     wait_shell_window_gone = GnomeSession.wait_shell_window_gone
+
+    def screenshot_missing(self):
+        """Why KWin offers no screenshots here, or None. Its screenshot effect needs OpenGL compositing: KWin
+        6's virtual output has it only on a GPU's render node, and composites with QPainter without one."""
+        from gi.repository import GLib
+        (loaded,) = self._call("/Effects", "org.kde.kwin.Effects", "isEffectLoaded",
+                               GLib.Variant("(s)", ("screenshot",)), "(b)")
+        return None if loaded else "KWin has no screenshot effect here (it needs OpenGL compositing)"
+
+    def save_screen(self, path):
+        """The screen as KWin composites it, title bars included, saved by Spectacle as a player's shortcut runs
+        it (natively on Wayland, where it asks KWin)."""
+        check(shutil.which("spectacle"), "spectacle is not installed (Debian package kde-spectacle)")
+        missing = self.screenshot_missing()
+        check(not missing, missing)
+        path = os.path.abspath(path)
+        if os.path.exists(path):
+            os.remove(path)
+        r = subprocess.run(["spectacle", "-b", "-n", "-f", "-o", path], env=dict(self.env, QT_QPA_PLATFORM="wayland"),
+                           capture_output=True, timeout=15)
+        check(r.returncode == 0 and os.path.exists(path),
+              f"spectacle saved no screenshot ({r.returncode}): {r.stderr.decode(errors='replace')[-500:]}")
+
+    def save_screen_drawn(self, path):
+        """A screenshot once each shown window of the game has its first frame on the screen. KWin tells scripts
+        nothing of that frame; until it comes the window's place shows the bare desktop, one colour."""
+        def drawn():
+            self.save_screen(path)
+            return all(self._painted(path, w["frame"]) for w in self.shell_windows() if w["shown"])
+        wait_until("the game's windows drawn", drawn, 5, interval=0.05)
+
+    def _painted(self, path, frame):
+        x, y, w, h = frame
+        out = self.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
+                        "%[fx:standard_deviation]", "info:"])
+        return float(out) > 0
 
     def close_window(self, window):
         """The desktop's close of a window: what its title-bar close, Alt+F4 and the task manager's close ask."""

@@ -132,7 +132,11 @@ def press(s, window, caption, rect):
 
 
 def shot(s, name):
-    if SHOTS and isinstance(s, GnomeSession):
+    if SHOTS:
+        missing = s.screenshot_missing() if isinstance(s, KwinSession) else None
+        if missing:
+            print(f"  (no screenshot {name}: {missing})")
+            return
         os.makedirs(SHOTS, exist_ok=True)
         s.save_screen_drawn(os.path.join(SHOTS, name))
 
@@ -149,6 +153,7 @@ def mouse(s, binary):
     press(s, main, "СЛОЖНОСТЬ", mo.BUTTONS["СЛОЖНОСТЬ"])
     difficulty = as_designed(s, "difficulty")
     one_entry(s)
+    shot(s, f"{s.desktop}-difficulty.png")
     s.close_window(difficulty)
     s.wait_shell_window_gone(mo.DIFFICULTY_TITLE)
     check(s.game_running() and s.shell_window(mo.TITLE), "the difficulty window's close ended more than itself")
