@@ -135,60 +135,16 @@ def gnome_shell_missing():
     return None
 
 
-class GnomeSession(Session):
-    """GNOME Shell as a player's Wayland session has it, headless on one virtual monitor, with XWayland."""
+class DesktopSession(Session):
+    """What the desktop sessions share: the compositor's own bus service, the artifacts of a failed scenario,
+    and the game's windows found by the facts that a subclass's shell_windows() gives."""
 
-    platform = None  # the game chooses, as it does when started from its desktop entry
-    socket = "wayland-e2e"
-    desktop = "gnome"
+    bus_name = None
+    compositor_log = None
 
     def __init__(self, name, artifacts):
         super().__init__(name, artifacts)
         self._bus = None
-
-    def _start_display(self):
-        self._private_env()
-        socket = os.path.join(self.tmp, "system_bus")
-        conf = os.path.join(self.tmp, "system-bus.conf")
-        with open(conf, "w", encoding="utf-8") as f:
-            f.write(SYSTEM_BUS_CONFIG.format(socket=socket))
-        self._spawn("system bus", ["dbus-daemon", "--nofork", "--config-file", conf],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until("the private system bus", lambda: os.path.exists(socket), 10, interval=0.05)
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={socket}"
-        self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_DESKTOP="gnome")
-
-    def _start_wm(self):
-        shell = self._spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
-                                            "--virtual-monitor", f"{MONITOR_W}x{MONITOR_H}",
-                                            "--wayland-display", self.socket],
-                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "shell.log"), "wb"))
-
-        def log_tail():
-            with open(os.path.join(self.tmp, "shell.log"), encoding="utf-8", errors="replace") as f:
-                return "".join(f.readlines()[-15:])
-
-        def answering():
-            if shell.poll() is not None:
-                raise Failure(f"gnome-shell ended at start (status {shell.returncode}):\n{log_tail()}")
-            try:
-                return self.eval("global.display.get_n_monitors()") == 1
-            except Failure:
-                return False
-        try:
-            wait_until("GNOME Shell to answer", answering, 30, interval=0.1)
-        except Failure as e:
-            raise Failure(f"{e}; its log ends:\n{log_tail()}") from None
-        # The shell starts in the Overview, where a window that opens gets no focus: the desktop as a player
-        # has it once they pick a window.
-        wait_until("the Overview to close", lambda: self.eval(LEAVE_OVERVIEW), 10, interval=0.1)
-        wait_until("the virtual keyboard and pointer", lambda: self.eval(DEVICES) == 2, 5, interval=0.05)
-        # The X server mutter runs for X11 clients, and its key.
-        self.env["WAYLAND_DISPLAY"] = self.socket
-        for var in ("DISPLAY", "XAUTHORITY"):
-            value = self.eval(f"imports.gi.GLib.getenv('{var}')")
-            check(value, f"GNOME Shell has no {var}")
-            self.env[var] = value
 
     def keep_artifacts(self):
         try:
@@ -197,15 +153,13 @@ class GnomeSession(Session):
                 self.save_screen(os.path.join(self.artifact_dir, "screen.png"))
             except Exception as e:
                 print(f"  (no screenshot: {e})")
-            for log in ("game.log", "shell.log"):
+            for log in ("game.log", self.compositor_log):
                 path = os.path.join(self.tmp, log)
                 if os.path.exists(path):
                     shutil.copy(path, os.path.join(self.artifact_dir, log))
             print(f"  artifacts kept in {self.artifact_dir}")
         except Exception as e:
             print(f"  could not keep artifacts: {e}")
-
-    # --- the shell ------------------------------------------------------------
 
     def _call(self, path, interface, method, args, reply):
         from gi.repository import Gio, GLib
@@ -215,36 +169,12 @@ class GnomeSession(Session):
                 Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
                 None, None)
         try:
-            return self._bus.call_sync("org.gnome.Shell", path, interface, method, args, GLib.VariantType(reply),
-                                       Gio.DBusCallFlags.NONE, 10000, None).unpack()
+            result = self._bus.call_sync(self.bus_name, path, interface, method, args,
+                                         GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE,
+                                         10000, None)
+            return result.unpack() if result is not None else None
         except GLib.Error as e:
             raise Failure(f"{interface}.{method}: {e.message}")
-
-    def eval(self, js):
-        """Runs JavaScript inside the shell; its value, through JSON."""
-        from gi.repository import GLib
-        ok, out = self._call("/org/gnome/Shell", "org.gnome.Shell", "Eval", GLib.Variant("(s)", (js,)), "(bs)")
-        check(ok, f"the shell's Eval failed: {out}")
-        return json.loads(out) if out else None
-
-    def save_screen_drawn(self, path):
-        """A screenshot once each shown window of the game has its first frame on the screen."""
-        wait_until("the game's windows drawn", lambda: all(w["drawn"] for w in self.shell_windows() if w["shown"]), 5)
-        self.save_screen(path)
-
-    def save_screen(self, path):
-        from gi.repository import GLib
-        ok, _ = self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot", "Screenshot",
-                           GLib.Variant("(bbs)", (False, False, os.path.abspath(path))), "(bs)")
-        check(ok, "the shell took no screenshot")
-
-    # --- the game's windows, as mutter has them -------------------------------------
-
-    def shell_windows(self):
-        """The game's windows that mutter manages, each a dict of facts (see WINDOW_FACTS)."""
-        if not self.game_running():
-            return []
-        return self.eval(WINDOW_FACTS % self.game.pid)
 
     def shell_window(self, title):
         found = [w for w in self.shell_windows() if w["title"] == title and w["shown"]]
@@ -329,7 +259,87 @@ print("%s" + "true");
 """
 
 
-class KwinSession(Session):
+class GnomeSession(DesktopSession):
+    """GNOME Shell as a player's Wayland session has it, headless on one virtual monitor, with XWayland."""
+
+    platform = None  # the game chooses, as it does when started from its desktop entry
+    socket = "wayland-e2e"
+    desktop = "gnome"
+
+    bus_name = "org.gnome.Shell"
+    compositor_log = "shell.log"
+
+    def _start_display(self):
+        self._private_env()
+        socket = os.path.join(self.tmp, "system_bus")
+        conf = os.path.join(self.tmp, "system-bus.conf")
+        with open(conf, "w", encoding="utf-8") as f:
+            f.write(SYSTEM_BUS_CONFIG.format(socket=socket))
+        self._spawn("system bus", ["dbus-daemon", "--nofork", "--config-file", conf],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("the private system bus", lambda: os.path.exists(socket), 10, interval=0.05)
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={socket}"
+        self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_DESKTOP="gnome")
+
+    def _start_wm(self):
+        shell = self._spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
+                                            "--virtual-monitor", f"{MONITOR_W}x{MONITOR_H}",
+                                            "--wayland-display", self.socket],
+                            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, "shell.log"), "wb"))
+
+        def log_tail():
+            with open(os.path.join(self.tmp, "shell.log"), encoding="utf-8", errors="replace") as f:
+                return "".join(f.readlines()[-15:])
+
+        def answering():
+            if shell.poll() is not None:
+                raise Failure(f"gnome-shell ended at start (status {shell.returncode}):\n{log_tail()}")
+            try:
+                return self.eval("global.display.get_n_monitors()") == 1
+            except Failure:
+                return False
+        try:
+            wait_until("GNOME Shell to answer", answering, 30, interval=0.1)
+        except Failure as e:
+            raise Failure(f"{e}; its log ends:\n{log_tail()}") from None
+        # The shell starts in the Overview, where a window that opens gets no focus: the desktop as a player
+        # has it once they pick a window.
+        wait_until("the Overview to close", lambda: self.eval(LEAVE_OVERVIEW), 10, interval=0.1)
+        wait_until("the virtual keyboard and pointer", lambda: self.eval(DEVICES) == 2, 5, interval=0.05)
+        # The X server mutter runs for X11 clients, and its key.
+        self.env["WAYLAND_DISPLAY"] = self.socket
+        for var in ("DISPLAY", "XAUTHORITY"):
+            value = self.eval(f"imports.gi.GLib.getenv('{var}')")
+            check(value, f"GNOME Shell has no {var}")
+            self.env[var] = value
+
+    def eval(self, js):
+        """Runs JavaScript inside the shell; its value, through JSON."""
+        from gi.repository import GLib
+        ok, out = self._call("/org/gnome/Shell", "org.gnome.Shell", "Eval", GLib.Variant("(s)", (js,)), "(bs)")
+        check(ok, f"the shell's Eval failed: {out}")
+        return json.loads(out) if out else None
+
+    def save_screen_drawn(self, path):
+        """A screenshot once each shown window of the game has its first frame on the screen."""
+        wait_until("the game's windows drawn", lambda: all(w["drawn"] for w in self.shell_windows() if w["shown"]), 5)
+        self.save_screen(path)
+
+    def save_screen(self, path):
+        from gi.repository import GLib
+        ok, _ = self._call("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot", "Screenshot",
+                           GLib.Variant("(bbs)", (False, False, os.path.abspath(path))), "(bs)")
+        check(ok, "the shell took no screenshot")
+
+    # --- the game's windows, as mutter has them -------------------------------------
+
+    def shell_windows(self):
+        """The game's windows that mutter manages, each a dict of facts (see WINDOW_FACTS)."""
+        if not self.game_running():
+            return []
+        return self.eval(WINDOW_FACTS % self.game.pid)
+
+class KwinSession(DesktopSession):
     """KDE Plasma's compositor as a player's Wayland session has it: kwin_wayland on a virtual output, with
     XWayland. Window facts and closes come from KWin scripts loaded over D-Bus; presses go through the
     accessibility bus (KWin takes no input from a script). Screenshots by Spectacle, which KWin lets take them:
@@ -339,9 +349,11 @@ class KwinSession(Session):
     socket = "wayland-e2e"
     desktop = "kde"
 
+    bus_name = "org.kde.KWin"
+    compositor_log = "kwin.log"
+
     def __init__(self, name, artifacts):
         super().__init__(name, artifacts)
-        self._bus = None
         self._scripts = 0
 
     def _start_display(self):
@@ -379,38 +391,6 @@ class KwinSession(Session):
                 self.env[var] = seen[var]
         check(self.env.get("DISPLAY"), "KWin started no Xwayland")
         self.env["WAYLAND_DISPLAY"] = self.socket
-
-    def keep_artifacts(self):
-        try:
-            os.makedirs(self.artifact_dir, exist_ok=True)
-            try:
-                self.save_screen(os.path.join(self.artifact_dir, "screen.png"))
-            except Exception as e:
-                print(f"  (no screenshot: {e})")
-            for log in ("game.log", "kwin.log"):
-                path = os.path.join(self.tmp, log)
-                if os.path.exists(path):
-                    shutil.copy(path, os.path.join(self.artifact_dir, log))
-            print(f"  artifacts kept in {self.artifact_dir}")
-        except Exception as e:
-            print(f"  could not keep artifacts: {e}")
-
-    # --- KWin scripts ---------------------------------------------------------------
-
-    def _call(self, path, interface, method, args, reply):
-        from gi.repository import Gio, GLib
-        if self._bus is None:
-            self._bus = Gio.DBusConnection.new_for_address_sync(
-                self.env["DBUS_SESSION_BUS_ADDRESS"],
-                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-                None, None)
-        try:
-            result = self._bus.call_sync("org.kde.KWin", path, interface, method, args,
-                                         GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE,
-                                         10000, None)
-            return result.unpack() if result is not None else None
-        except GLib.Error as e:
-            raise Failure(f"{interface}.{method}: {e.message}")
 
     def script(self, source_with_marker):
         """Runs a KWin script whose source holds %s where its marker goes; returns what it printed after it,
@@ -456,10 +436,6 @@ class KwinSession(Session):
                 ids = [x.wid for x in self.windows(w["title"])]
                 w.update(x11=bool(ids), wid=ids[0] if ids else 0)
         return found
-
-    shell_window = GnomeSession.shell_window
-    wait_shell_window = GnomeSession.wait_shell_window
-    wait_shell_window_gone = GnomeSession.wait_shell_window_gone
 
     def screenshot_missing(self):
         """Why KWin offers no screenshots here, or None. Its screenshot effect needs OpenGL compositing: KWin
