@@ -55,24 +55,29 @@ bool xwaylandIsThere(int argc, char** argv) {
   return runtime.isEmpty() || !QFileInfo(QFile::decodeName(runtime + "/bus")).exists();
 }
 
+// Sets a variable of Qt's for the start alone; it is taken away again inside QApplication's constructor.
+void setForStart(const char* name, const char* value, bool& ours) {
+  qputenv(name, value);
+  ours = true;
+  forgetAtStart();
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
+  // Qt after 6.4 may hand the variables to a bus daemon it launches (below).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  const bool busSafe = !sessionBusWouldBeLaunched();
+#else
+  const bool busSafe = true;
+#endif
   // Where a Wayland session has XWayland, the windows go there: the window
   // manager then places them where they were designed, draws their title bars
   // with the buttons asked for, and the boxes open centred, which no Wayland
   // client can ask for. Native Wayland stays for a session without an X
   // server, should the X server refuse the game, and for a player who asks.
-  // Qt after 6.4 may hand the variable to a bus daemon it launches (below).
-  bool xwayland = xwaylandIsThere(argc, argv);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-  xwayland = xwayland && !sessionBusWouldBeLaunched();
-#endif
-  if (xwayland) {
-    qputenv(kPlatform, "xcb;wayland");
-    platformIsOurs = true;
-    forgetAtStart();
-  }
+  if (busSafe && xwaylandIsThere(argc, argv))
+    setForStart(kPlatform, "xcb;wayland", platformIsOurs);
   // On X11 the windows change a few small rectangles at a time. Through
   // shared memory each paint first waits on a round trip to the server and
   // every flush brings an event back; copying those few pixels over the
@@ -82,15 +87,8 @@ std::unique_ptr<QApplication> newQApplication(int& argc, char** argv) {
   // variable. Later Qt (6.8) opens it first, while creating the platform's
   // services: where that would launch a bus, the game paints as Qt chooses
   // rather than hand the variable to the bus daemon.
-  bool choose = !qEnvironmentVariableIsSet(kNoMitShm);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-  choose = choose && !sessionBusWouldBeLaunched();
-#endif
-  if (choose) {
-    qputenv(kNoMitShm, "1");
-    noMitShmIsOurs = true;
-    forgetAtStart();
-  }
+  if (busSafe && !qEnvironmentVariableIsSet(kNoMitShm))
+    setForStart(kNoMitShm, "1", noMitShmIsOurs);
   return std::make_unique<QApplication>(argc, argv);
 }
 
